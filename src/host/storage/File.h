@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file operations for save data. Paths are plain filesystem paths
+// (usually Storage::PersistentDataPath() + "/Name.dat").
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/storage/StorageStatus.h"
+
+namespace host {
+
+class File {
+public:
+    /// True when a regular file (or a link to one) is at `path`.
+    static bool Exists(const std::string& path);
+
+    /// Removes the file. A file that is not there counts as deleted (Ok).
+    static StorageStatus Delete(const std::string& path);
+
+    /// The whole file. NotFound when it is missing; files above `maxBytes` are refused
+    /// (Format) so that a foreign file cannot make us allocate without bound.
+    static StorageResult<std::vector<std::uint8_t>> ReadAllBytes(
+        const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);
+
+    /// Replaces the file's content in one step: the bytes go to a temporary file in the
+    /// same folder, which is flushed to disk, renamed over `path`, and the folder is
+    /// flushed too. On any failure the old file is left as it was, the temporary file is
+    /// removed, and the returned status says which step failed. The folder must exist.
+    static StorageStatus WriteAllBytesAtomic(const std::string& path,
+                                             std::span<const std::uint8_t> bytes);
+
+    static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+};
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#include "host/storage/nrbf/Description.h"
+
+namespace host::nrbf {
+
+const char* MemberKindName(MemberKind kind) {
+    switch (kind) {
+        case MemberKind::Int32: return "Int32";
+        case MemberKind::Bool: return "Boolean";
+        case MemberKind::String: return "String";
+        case MemberKind::Enum: return "enumeration";
+        case MemberKind::Class: return "class";
+        case MemberKind::List: return "List";
+    }
+    return "?";
+}
+
+std::optional<std::string_view> EnumDesc::NameOf(std::int32_t value) const {
+    for (const EnumName& n : names) {
+        if (n.value == value) return n.name;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> EnumDesc::ValueOf(std::string_view name) const {
+    for (const EnumName& n : names) {
+        if (n.name == name) return n.value;
+    }
+    return std::nullopt;
+}
+
+ClassDesc::ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag)
+    : name_(std::move(name)), members_(std::move(members)), typeTag_(typeTag) {}
+
+int ClassDesc::IndexOf(std::string_view memberName) const {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i].name == memberName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace host::nrbf

@@ -1,0 +1,85 @@
+#pragma once
+// The parsed form of a stream: every record, with references resolved to record
+// indices, before anything is built from it. Views point into the input bytes.
+// Internal to host/storage.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/storage/StorageStatus.h"
+#include "host/storage/nrbf/Nrbf.h"
+
+namespace host::nrbf {
+
+struct MemberInfo {
+    std::string_view name;
+    std::uint8_t binaryType = 0;  // wire::BinaryType
+    std::uint8_t primitive = 0;   // for Primitive and PrimitiveArray
+    std::string_view typeName;    // for Class and SystemClass
+};
+
+struct ClassMeta {
+    std::string_view name;
+    std::uint32_t firstMember = 0;  // into Graph::members
+    std::uint32_t memberCount = 0;
+    std::uint32_t offset = 0;  // of the record that declared it
+};
+
+enum class SlotTag : std::uint8_t {
+    Prim,     // value holds the number (booleans as 0/1); primitive says which type
+    Null,     // one null
+    NullRun,  // value nulls in a row (array slots only)
+    Record,   // value is a record index (inline or resolved reference)
+    Ref,      // value is an object id; only until ids are resolved
+};
+
+struct Slot {
+    SlotTag tag = SlotTag::Null;
+    std::uint8_t primitive = 0;
+    std::uint32_t offset = 0;  // where the slot's bytes start
+    std::int64_t value = 0;
+};
+
+enum class RecordKind : std::uint8_t { Class, Array, String };
+
+struct ObjectRecord {
+    RecordKind kind = RecordKind::Class;
+    // Arrays: element type, and whether the array is one-dimensional from 0.
+    std::uint8_t elementType = 0;
+    std::uint8_t elementPrimitive = 0;
+    bool simpleArray = false;
+    std::int32_t id = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t meta = 0;  // Class: index into Graph::metas
+    std::uint32_t firstSlot = 0;
+    std::uint32_t slotCount = 0;
+    std::int64_t length = 0;  // Array: number of elements
+    std::string_view text;    // String: the value; Array: the element type name
+};
+
+struct Graph {
+    std::vector<ClassMeta> metas;
+    std::vector<MemberInfo> members;
+    std::vector<Slot> slots;
+    std::vector<ObjectRecord> records;
+    std::uint32_t root = 0;
+    std::deque<std::string> repaired;  // strings whose bad UTF-8 was replaced
+};
+
+/// Member layout for records without member types (TypesWhenNeeded). Fills `out` (one
+/// entry per name) and returns true when the class is known.
+using SchemaLookup = std::function<StorageStatus(std::string_view className,
+                                                 std::span<MemberInfo> members)>;
+
+StorageStatus ParseGraph(std::span<const std::uint8_t> bytes, const ReadOptions& options,
+                         const SchemaLookup& schema, Graph& graph);
+
+/// "System.Collections.Generic.List`1[[ObjSave, lib]]" -> "ObjSave"; empty when the
+/// name is not a List`1.
+std::string_view ListElementName(std::string_view listTypeName);
+
+}  // namespace host::nrbf
