@@ -32,6 +32,9 @@ public:
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
+    /// Marked in the scene data as walkable or blocking geometry for the navigation mesh.
+    bool navigationStatic() const { return navigationStatic_; }
+    void SetNavigationStatic(bool s) { navigationStatic_ = s; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -126,6 +129,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    bool navigationStatic_ = false;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     int sceneHandle_ = 0;
