@@ -50,3 +50,12 @@ function(dunmoor_test name)
     DUNMOOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}" DUNMOOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
+
+# The game's folders use each other as its subsystems do, so they form one module.
+# Each folder hands its sources over with dunmoor_game_sources().
+function(dunmoor_game_sources)
+  foreach(f IN LISTS ARGN)
+    get_filename_component(abs ${f} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY DUNMOOR_GAME_SOURCES ${abs})
+  endforeach()
+endfunction()

@@ -19,6 +19,8 @@ class Transform;
 
 class Component : public Object {
 public:
+    /// Started, enabled, on an active object and not being destroyed: gets per-frame hooks.
+    bool runnable() const { return runnable_; }
     Component() = default;
     ~Component() override = default;
 
@@ -78,5 +80,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     bool runnable_ = false;       // started, enabled, active and alive: gets per-frame hooks
 };
+
+inline bool IsRunnable(const Component& c) { return c.runnable(); }
 
 }  // namespace host

@@ -21,11 +21,16 @@ using MessageFn = std::function<void(Component&, const MessageArg&)>;
 
 struct HookTable {
     using Fn = void (*)(Component&);
+    /// Calls the hook on the first `count` runnable components of the list (all of type T).
+    using BatchFn = void (*)(const std::vector<Component*>& list, size_t count);
     using TriggerFn = void (*)(Component&, Collider&);
     Fn awake = nullptr, onEnable = nullptr, start = nullptr, update = nullptr,
        fixedUpdate = nullptr, lateUpdate = nullptr, onDisable = nullptr, onDestroy = nullptr;
     TriggerFn triggerEnter = nullptr, triggerStay = nullptr, triggerExit = nullptr;
+    BatchFn updateBatch = nullptr, fixedUpdateBatch = nullptr, lateUpdateBatch = nullptr;
 };
+
+bool IsRunnable(const Component& c);
 
 struct ComponentType {
     std::string name;
@@ -62,12 +67,29 @@ HookTable MakeHookTable() {
         h.onEnable = [](Component& c) { static_cast<T&>(c).OnEnable(); };
     if constexpr (requires(T& t) { t.Start(); })
         h.start = [](Component& c) { static_cast<T&>(c).Start(); };
-    if constexpr (requires(T& t) { t.Update(); })
+    // Per-frame hooks run in batches of one type, so the call is direct and inlinable.
+    // The list is indexed afresh each time: a hook may add components to it.
+    if constexpr (requires(T& t) { t.Update(); }) {
         h.update = [](Component& c) { static_cast<T&>(c).Update(); };
-    if constexpr (requires(T& t) { t.FixedUpdate(); })
+        h.updateBatch = [](const std::vector<Component*>& l, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                if (IsRunnable(*l[i])) static_cast<T*>(l[i])->Update();
+        };
+    }
+    if constexpr (requires(T& t) { t.FixedUpdate(); }) {
         h.fixedUpdate = [](Component& c) { static_cast<T&>(c).FixedUpdate(); };
-    if constexpr (requires(T& t) { t.LateUpdate(); })
+        h.fixedUpdateBatch = [](const std::vector<Component*>& l, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                if (IsRunnable(*l[i])) static_cast<T*>(l[i])->FixedUpdate();
+        };
+    }
+    if constexpr (requires(T& t) { t.LateUpdate(); }) {
         h.lateUpdate = [](Component& c) { static_cast<T&>(c).LateUpdate(); };
+        h.lateUpdateBatch = [](const std::vector<Component*>& l, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                if (IsRunnable(*l[i])) static_cast<T*>(l[i])->LateUpdate();
+        };
+    }
     if constexpr (requires(T& t) { t.OnDisable(); })
         h.onDisable = [](Component& c) { static_cast<T&>(c).OnDisable(); };
     if constexpr (requires(T& t) { t.OnDestroy(); })

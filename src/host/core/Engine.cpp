@@ -69,9 +69,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* c) {
     const HookTable& h = c->type_->hooks;
-    if (h.update) update_.push_back({c, h.update});
-    if (h.fixedUpdate) fixedUpdate_.push_back({c, h.fixedUpdate});
-    if (h.lateUpdate) lateUpdate_.push_back({c, h.lateUpdate});
+    if (h.updateBatch) AddToList(update_, c, h.updateBatch);
+    if (h.fixedUpdateBatch) AddToList(fixedUpdate_, c, h.fixedUpdateBatch);
+    if (h.lateUpdateBatch) AddToList(lateUpdate_, c, h.lateUpdateBatch);
     pendingStart_.push_back(c);
     if (batchDepth_ > 0) {
         batch_.push_back(c);
@@ -209,10 +209,9 @@ void Engine::ProcessDestroys() {
 void Engine::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
-    auto dead = [](const HookEntry& e) { return !*e.c->lifeToken(); };
-    std::erase_if(update_, dead);
-    std::erase_if(fixedUpdate_, dead);
-    std::erase_if(lateUpdate_, dead);
+    auto dead = [](Component* c) { return !*c->lifeToken(); };
+    for (HookList* list : {&update_, &fixedUpdate_, &lateUpdate_})
+        for (auto& b : *list) std::erase_if(b->items, dead);
     std::erase_if(pendingStart_, [](Component* c) { return !*c->lifeToken(); });
     std::erase_if(batch_, [](Component* c) { return !*c->lifeToken(); });
     std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
@@ -280,11 +279,21 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunList(std::vector<HookEntry>& list) {
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].c;
-        if (c->runnable_) list[i].fn(*c);
+void Engine::AddToList(HookList& list, Component* c, HookTable::BatchFn fn) {
+    for (auto& b : list)
+        if (b->type == c->type_) {
+            b->items.push_back(c);
+            return;
+        }
+    list.push_back(std::make_unique<HookBucket>(HookBucket{c->type_, fn, {c}}));
+}
+
+void Engine::RunList(HookList& list) {
+    // Buckets are heap-held, so a hook that adds a new type cannot move the one running.
+    const size_t buckets = list.size();
+    for (size_t b = 0; b < buckets; ++b) {
+        HookBucket& bucket = *list[b];
+        bucket.fn(bucket.items, bucket.items.size());
     }
 }
 

@@ -114,10 +114,13 @@ public:
     void DestroyImmediate(GameObject* go);
 
 private:
-    struct HookEntry {
-        Component* c;
-        HookTable::Fn fn;
+    /// The components of one type that declare a per-frame hook, in creation order.
+    struct HookBucket {
+        const ComponentType* type;
+        HookTable::BatchFn fn;
+        std::vector<Component*> items;
     };
+    using HookList = std::vector<std::unique_ptr<HookBucket>>;
     struct InvokeEntry {
         Component* owner;
         std::string message;
@@ -136,7 +139,8 @@ private:
     };
 
     void RunStarts();
-    void RunList(std::vector<HookEntry>& list);
+    void RunList(HookList& list);
+    static void AddToList(HookList& list, Component* c, HookTable::BatchFn fn);
     void RunInvokes();
     void RunPhase(FramePhase p);
     void ProcessDestroys();
@@ -146,7 +150,7 @@ private:
     void CompactLists();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<HookEntry> update_, fixedUpdate_, lateUpdate_;
+    HookList update_, fixedUpdate_, lateUpdate_;
     std::vector<Component*> pendingStart_, startScratch_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;

@@ -44,13 +44,22 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 
+template <class P>
+struct PointerTarget {
+    using Type = std::remove_pointer_t<P>;
+};
+template <class T>
+struct PointerTarget<Ref<T>> {
+    using Type = T;
+};
+
 template <class M>
 TypeDesc TypeOf();
 
 template <class P>
 TypeDesc PointerTypeOf() {
     // P is T* or Ref<T>
-    using T = std::conditional_t<IsRef<P>::value, typename IsRef<P>::Target, std::remove_pointer_t<P>>;
+    using T = typename PointerTarget<P>::Type;
     TypeDesc d;
     if constexpr (std::is_same_v<T, GameObject>) {
         d.kind = FieldKind::ObjectRef;
@@ -254,3 +263,9 @@ bool RegisterEnum(std::string_view name, std::vector<std::pair<std::string, int3
 #define HOST_ENUM(E, ...)                                                     \
     [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_enum_) =      \
         ::host::reflect::RegisterEnum<E>(#E, std::vector<std::pair<std::string, int32_t>> __VA_ARGS__)
+
+/// Registers a component whose description is its own static member
+/// `static void Describe(host::reflect::TypeBuilder<T>& t)` (so it may name private fields).
+#define HOST_COMPONENT_DESCRIBED(T)                                      \
+    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) = \
+        ::host::reflect::RegisterComponent<T>(#T, &T::Describe)

@@ -27,6 +27,13 @@ std::string StripTrailingSlashes(std::string path) {
     return path;
 }
 
+// A base folder to append "/name" to: "/" becomes "" so the result has no double slash.
+std::string Base(std::string path) {
+    path = StripTrailingSlashes(std::move(path));
+    if (path == "/") path.clear();
+    return path;
+}
+
 }  // namespace
 
 void Storage::SetWarningSink(WarningSink sink) {
@@ -50,10 +57,10 @@ void Storage::Warn(std::string_view text) {
 std::string Storage::DefaultDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (xdg != nullptr && xdg[0] == '/') return StripTrailingSlashes(std::string(xdg) + "/dunmoor");
+    if (xdg != nullptr && xdg[0] == '/') return Base(xdg) + "/dunmoor";
     const char* home = std::getenv("HOME");
     std::string base = (home != nullptr && home[0] != '\0') ? home : ".";
-    return StripTrailingSlashes(base) + "/.local/share/dunmoor";
+    return Base(base) + "/.local/share/dunmoor";
 }
 
 void Storage::SetDataFolder(std::string path) {
@@ -64,13 +71,13 @@ void Storage::SetDataFolder(std::string path) {
     PlayerPrefs::Unload();
 }
 
-static std::string CurrentFolder() {
+std::string Storage::DataFolder() {
     std::lock_guard lock(State().mutex);
-    return State().folder.empty() ? Storage::DefaultDataFolder() : State().folder;
+    return State().folder.empty() ? DefaultDataFolder() : State().folder;
 }
 
 StorageStatus Storage::EnsureDataFolder() {
-    const std::string folder = CurrentFolder();
+    const std::string folder = DataFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
@@ -82,7 +89,7 @@ StorageStatus Storage::EnsureDataFolder() {
 
 std::string Storage::PersistentDataPath() {
     if (StorageStatus status = EnsureDataFolder(); !status) Warn(status.message());
-    return CurrentFolder();
+    return DataFolder();
 }
 
 }  // namespace host

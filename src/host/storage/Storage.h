@@ -28,6 +28,10 @@ public:
     /// Save files are this path followed directly by "/DunGameInfo.dat" etc.
     static std::string PersistentDataPath();
 
+    /// The data folder as PersistentDataPath() names it, without creating it (for tools
+    /// that only look).
+    static std::string DataFolder();
+
     /// Creates the data folder if needed and reports whether that worked.
     static StorageStatus EnsureDataFolder();
 

@@ -19,7 +19,7 @@ using namespace wire;
 struct Pending {
     enum class Kind : std::uint8_t { Object, List, Array };
     Kind kind;
-    std::int32_t id;
+    std::int32_t id = 0;
     const void* object;       // the class object, or the std::vector
     const ClassDesc* type;    // Object: its class; List/Array: the element class
     const ListOps* ops;       // List/Array
@@ -171,7 +171,7 @@ private:
                 WriteString(*static_cast<const std::optional<std::string>*>(field));
                 break;
             case MemberKind::Enum: {
-                std::int32_t value;
+                std::int32_t value = 0;
                 std::memcpy(&value, field, sizeof value);
                 WriteEnum(*m.enumType, value);
                 break;
@@ -298,7 +298,7 @@ private:
     struct Metadata {
         const void* key;
         std::uint8_t flavour;  // 0 class, 1 enum, 2 list: the keys may be the same address
-        std::int32_t id;
+        std::int32_t id = 0;
     };
 
     std::string_view library_;

@@ -1,0 +1,49 @@
+# Front door of the project. `make play` plays the game, `make test` runs every test.
+# Both install what is missing (scripts/setup) and build first.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_ARGS ?=
+DUNMOOR    := $(BUILD)/src/app/dunmoor
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup build play test unit fuzz asan bench format clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+
+build: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# In a window where there is a display once the desktop backend exists; headless
+# (the shipped demo playtest, narrated on the terminal) everywhere else.
+play: build
+	@bash scripts/play $(DUNMOOR)
+
+unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	@bash fuzz/run.sh $(FUZZ_SECONDS)
+
+test: unit fuzz
+
+asan: setup
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMOOR_SANITIZE=ON -DDUNMOOR_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,176 @@
+#include "host/scenefile/SceneFiles.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "host/core/AssetCache.h"
+#include "host/core/Log.h"
+#include "host/scenefile/SceneSpec.h"
+
+namespace host::scenefile {
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+namespace {
+
+class PreparedSpecs : public PreparedScene {
+public:
+    std::vector<std::unique_ptr<ObjectSpec>> roots;
+    std::vector<ObjectLink> links;
+    Transform* parent = nullptr;
+    GameObject* firstBuilt = nullptr;
+
+    void Instantiate() override {
+        for (auto& r : roots) Build(*r, parent);
+        for (ObjectLink& l : links) {
+            if (l.call) {
+                l.call->target = l.target->built;
+            } else if (l.type->kind == reflect::FieldKind::ObjectRef) {
+                l.type->assignObject(l.field, l.target->built);
+            } else {
+                l.type->assignTransform(l.field, l.target->built->transform());
+            }
+        }
+        if (!roots.empty()) firstBuilt = roots.front()->built;
+    }
+
+private:
+    void Build(ObjectSpec& s, Transform* parentT) {
+        Engine& engine = Engine::Current();
+        GameObject* go = engine.CreateObject(s.name, parentT);
+        s.built = go;
+        go->SetTag(s.tag);
+        go->SetLayer(s.layer);
+        go->SetNavigationStatic(s.navigationStatic);
+        Transform* t = go->transform();
+        t->SetLocalPosition(s.position);
+        t->SetLocalEulerAngles(s.rotation);
+        t->SetLocalScale(s.scale);
+        go->SetActive(s.active);
+        for (auto& c : s.components) {
+            Component* comp = go->Attach(std::move(c.instance), *c.info->type);
+            if (!c.enabled) comp->SetEnabled(false);
+        }
+        for (auto& child : s.children) Build(*child, t);
+    }
+};
+
+std::unique_ptr<PreparedSpecs> PrepareDocument(const std::string& text, const std::string& file,
+                                               const std::string& root, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions only to learn where it broke.
+        try {
+            json again = json::parse(text);
+            (void)again;
+        } catch (const json::parse_error& e) {
+            error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+            return nullptr;
+        }
+        error = file + ": invalid JSON";
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("objects")) {
+        error = file + ": /: expected {\"objects\": [...]}";
+        return nullptr;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            error = file + ": /" + it.key() + ": unknown scene key";
+            return nullptr;
+        }
+    auto prepared = std::make_unique<PreparedSpecs>();
+    SpecParser parser(root);
+    if (!parser.ParseObjects(doc["objects"], file, "/objects", prepared->roots) ||
+        !parser.ResolveReferences(prepared->roots)) {
+        error = parser.error();
+        return nullptr;
+    }
+    prepared->links = std::move(parser.links());
+    return prepared;
+}
+
+}  // namespace
+
+std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText, const std::string& fileLabel,
+                                                const std::string& contentRoot, std::string& error) {
+    return PrepareDocument(jsonText, fileLabel, contentRoot, error);
+}
+
+std::unique_ptr<PreparedScene> SceneFileSource::Prepare(const std::string& name, std::string& error) {
+    std::string rel = "scenes/" + name + ".json";
+    std::string text;
+    if (!ReadFile(root_ + "/" + rel, text)) {
+        error = rel + ": scene file not found";
+        return nullptr;
+    }
+    return PrepareDocument(text, rel, root_, error);
+}
+
+bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& error) {
+    std::string text;
+    if (!ReadFile(contentRoot + "/build.json", text)) {
+        error = "build.json: not found in " + contentRoot;
+        return false;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = "build.json: /: expected {\"scenes\": [names...]}";
+        return false;
+    }
+    std::vector<std::string> names;
+    const json& scenes = doc["scenes"];
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (!scenes[i].is_string()) {
+            error = "build.json: /scenes/" + std::to_string(i) + ": expected a scene name";
+            return false;
+        }
+        std::string name = scenes[i].get<std::string>();
+        if (!AssetCache::IsSafeRelativePath(name) || name.find('/') != std::string::npos) {
+            error = "build.json: /scenes/" + std::to_string(i) + ": expected a plain scene name";
+            return false;
+        }
+        std::string probe;
+        if (!ReadFile(contentRoot + "/scenes/" + name + ".json", probe)) {
+            error = "build.json: /scenes/" + std::to_string(i) + ": scene file scenes/" + name + ".json is missing";
+            return false;
+        }
+        names.push_back(std::move(name));
+    }
+    engine.SetBuildList(std::move(names));
+    engine.SetSceneSource(std::make_unique<SceneFileSource>(contentRoot));
+    AssetCache::Get().SetRoot(contentRoot);
+    return true;
+}
+
+GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string& prefabPath, Transform* parent,
+                              std::string& error) {
+    json use = {{"objects", json::array({json{{"prefab", prefabPath}}})}};
+    auto prepared = PrepareDocument(use.dump(), "(instantiate " + prefabPath + ")", contentRoot, error);
+    if (!prepared) return nullptr;
+    prepared->parent = parent;
+    Engine& engine = Engine::Current();
+    engine.BeginBatch();
+    prepared->Instantiate();
+    engine.EndBatch();
+    return prepared->firstBuilt;
+}
+
+bool LoadObjectsFromText(const std::string& jsonText, const std::string& contentRoot, std::string& error) {
+    auto prepared = PrepareDocument(jsonText, "(snippet)", contentRoot, error);
+    if (!prepared) return false;
+    Engine& engine = Engine::Current();
+    engine.BeginBatch();
+    prepared->Instantiate();
+    engine.EndBatch();
+    return true;
+}
+
+}  // namespace host::scenefile
