@@ -8,6 +8,7 @@
 // collider itself: rays hit it, and it produces trigger contacts without a
 // rigid body.
 #include <cstdint>
+#include <vector>
 
 #include "host/physics/Collider.h"
 
@@ -59,6 +60,10 @@ public:
     static void Describe(reflect::TypeBuilder<CharacterController>& t);
 
 private:
+    Vector3 Slide(Vector3 from, Vector3 delta, Vector3 offset, CollisionFlags& flags);
+    bool Resolve(Vector3& pos, Vector3 offset, CollisionFlags& flags);
+    bool TouchesGround(Vector3 pos, Vector3 offset);
+
     float radius_ = 0.5f;
     float height_ = 2.0f;
     float slopeLimit_ = 45.0f;
@@ -68,6 +73,8 @@ private:
     bool isGrounded_ = false;
     CollisionFlags flags_ = CollisionFlags::None;
     Vector3 velocity_{};
+    WorldShape shape_{};              // own shape during a move
+    std::vector<WorldShape> nearby_;  // reused between moves
 };
 
 }  // namespace host

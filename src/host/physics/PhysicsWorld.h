@@ -42,12 +42,10 @@ public:
     void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
                     std::vector<RaycastHit>& out);
     /// Fills `out` (cleared first) with the colliders touching the sphere; returns the count.
-    int OverlapSphere(Vector3 center, float radius, int32_t layerMask,
-                      std::vector<Collider*>& out);
+    int OverlapSphere(Vector3 center, float radius, int32_t layerMask, std::vector<Collider*>& out);
     /// Fills `out` (cleared first) with the synced world shapes of the solid
     /// (non-trigger) colliders whose bounds touch `region`, leaving out `except`.
-    void SolidShapesIn(const Bounds& region, const Collider* except,
-                       std::vector<WorldShape>& out);
+    void SolidShapesIn(const Bounds& region, const Collider* except, std::vector<WorldShape>& out);
 
     size_t colliderCount() const;
     /// Trigger contacts alive after the last step.

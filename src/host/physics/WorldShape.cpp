@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kParallel = 1e-8f;
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 Vector3 ToLocal(const WorldShape& box, Vector3 p) {
     Vector3 d = p - box.center;
@@ -267,7 +269,8 @@ bool CapsuleOverlaps(const WorldShape& cap, const WorldShape& other) {
             return SegmentSegmentSq(cap.segmentA(), cap.segmentB(), other.segmentA(),
                                     other.segmentB(), c1, c2) <= rr * rr;
         }
-        case ColliderKind::Box: return SegmentBoxSq(other, cap.segmentA(), cap.segmentB(), c1, c2) <= r * r;
+        case ColliderKind::Box:
+            return SegmentBoxSq(other, cap.segmentA(), cap.segmentB(), c1, c2) <= r * r;
     }
     return false;
 }
@@ -279,8 +282,8 @@ Bounds WorldShape::bounds() const {
         case ColliderKind::Sphere: return {center, {half.x, half.x, half.x}};
         case ColliderKind::Capsule: {
             Vector3 e = axis[0] * half.y;
-            return {center, {std::fabs(e.x) + half.x, std::fabs(e.y) + half.x,
-                             std::fabs(e.z) + half.x}};
+            return {center,
+                    {std::fabs(e.x) + half.x, std::fabs(e.y) + half.x, std::fabs(e.z) + half.x}};
         }
         case ColliderKind::Box: {
             Vector3 ext;
@@ -301,7 +304,8 @@ bool Raycast(const WorldShape& s, Vector3 origin, Vector3 dir, float maxDistance
         case ColliderKind::Sphere:
             return RaySphere(s.center, s.radius(), origin, dir, maxDistance, distance, normal);
         case ColliderKind::Box: return RayBox(s, origin, dir, maxDistance, distance, normal);
-        case ColliderKind::Capsule: return RayCapsule(s, origin, dir, maxDistance, distance, normal);
+        case ColliderKind::Capsule:
+            return RayCapsule(s, origin, dir, maxDistance, distance, normal);
     }
     return false;
 }

@@ -1,0 +1,138 @@
+// Ray casts in a large scene and physics steps with a crowded trigger, with the
+// heap allocations per iteration (goal: none once the buffers have grown).
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "host/core/Core.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/Physics.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
+#include "support/AllocCounter.h"
+
+namespace {
+
+// Bullet allocates through its own hooks; count those too.
+void* CountedBulletAlloc(size_t n) {
+    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
+const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
+
+}  // namespace
+
+using namespace host;
+
+namespace {
+
+// Colliders of every kind scattered over a 200 x 200 area, a few units high.
+void Scatter(int count, std::mt19937& rng) {
+    std::uniform_real_distribution<float> xz(-100.0f, 100.0f), y(0.0f, 4.0f), s(0.3f, 2.0f);
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("c");
+        go->transform()->SetPosition({xz(rng), y(rng), xz(rng)});
+        go->transform()->SetEulerAngles({0, xz(rng), 0});
+        switch (i % 3) {
+            case 0: go->AddComponent<BoxCollider>()->SetSize({s(rng), s(rng), s(rng)}); break;
+            case 1: go->AddComponent<SphereCollider>()->SetRadius(s(rng) * 0.5f); break;
+            default: go->AddComponent<CapsuleCollider>()->SetRadius(s(rng) * 0.3f); break;
+        }
+    }
+}
+
+void BM_RaycastIn5000Colliders(benchmark::State& state) {
+    Engine engine;
+    std::mt19937 rng(7);
+    Scatter(5000, rng);
+    engine.Step(0.02);
+    std::uniform_real_distribution<float> xz(-90.0f, 90.0f), dir(-1.0f, 1.0f);
+    constexpr int kRays = 1024;
+    std::vector<std::pair<Vector3, Vector3>> rays;
+    for (int i = 0; i < kRays; ++i)
+        rays.push_back({{xz(rng), 1.7f, xz(rng)}, {dir(rng), dir(rng) * 0.2f, dir(rng)}});
+    RaycastHit hit;
+    int hits = 0, i = 0;
+    long before = bench_support::allocations.load();
+    for (auto _ : state) {
+        auto& r = rays[static_cast<size_t>(i++ & (kRays - 1))];
+        hits += Physics::Raycast(r.first, r.second, hit, static_cast<float>(state.range(0)));
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
+}
+// Argument: the ray's length; the player's view ray is 50 units long.
+BENCHMARK(BM_RaycastIn5000Colliders)->Arg(50)->Arg(10);
+
+// The player's view ray: one origin, the direction turning a little each frame.
+void BM_ViewRayIn5000Colliders(benchmark::State& state) {
+    Engine engine;
+    std::mt19937 rng(7);
+    Scatter(5000, rng);
+    engine.Step(0.02);
+    RaycastHit hit;
+    int hits = 0;
+    float yaw = 0;
+    long before = bench_support::allocations.load();
+    for (auto _ : state) {
+        yaw += 0.01f;
+        hits += Physics::Raycast({0, 1.7f, 0}, {std::sin(yaw), -0.1f, std::cos(yaw)}, hit, 50.0f);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ViewRayIn5000Colliders);
+
+void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
+    Engine engine;
+    std::mt19937 rng(11);
+    Scatter(2000, rng);  // the rest of the level
+    GameObject* player = GameObject::Create("player");
+    player->transform()->SetPosition({0, 1, 0});
+    player->AddComponent<Rigidbody>();
+    auto* sight = player->AddComponent<SphereCollider>();
+    sight->SetRadius(15.0f);
+    sight->SetIsTrigger(true);
+    std::uniform_real_distribution<float> in(-8.0f, 8.0f);
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("inside");
+        go->transform()->SetPosition({in(rng), in(rng)*0.3f, in(rng)});
+        if (i % 2)
+            go->AddComponent<BoxCollider>();
+        else
+            go->AddComponent<CapsuleCollider>();
+    }
+    PhysicsWorld& world = engine.GetService<PhysicsWorld>();
+    world.Step();
+    world.Step();
+    float t = 0;
+    long before = bench_support::allocations.load();
+    for (auto _ : state) {
+        // The player walks a little every step, as it does in play.
+        t += 0.01f;
+        player->transform()->SetPosition({std::sin(t) * 0.5f, 1, 0});
+        world.Step();
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["contacts"] = static_cast<double>(world.contactCount());
+}
+BENCHMARK(BM_StepWith200CollidersInATrigger)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
