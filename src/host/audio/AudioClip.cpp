@@ -1,0 +1,128 @@
+#include "host/audio/AudioClip.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/audio/AudioMixerSnapshot.h"
+#include "host/core/AssetCache.h"
+
+namespace host {
+
+void AudioClip::SetLength(float seconds, int channels, int frequency) {
+    length_ = seconds < 0 ? 0 : seconds;
+    channels_ = channels > 0 ? channels : 1;
+    frequency_ = frequency > 0 ? frequency : 44100;
+    frames_ = static_cast<int>(length_ * static_cast<float>(frequency_) + 0.5f);
+}
+
+AudioClip* AudioClip::Create(std::string_view path, std::string name, float length, int channels,
+                             int frequency) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->SetLength(length, channels, frequency);
+    clip->SetIdentity(std::string(path), std::move(name));
+    return static_cast<AudioClip*>(AssetCache::Get().Add("AudioClip", path, std::move(clip)));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved, int channels,
+                                                  int frequency) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->channels_ = channels > 0 ? channels : 1;
+    clip->frequency_ = frequency > 0 ? frequency : 44100;
+    clip->frames_ = static_cast<int>(interleaved.size() / clip->channels_);
+    clip->length_ = static_cast<float>(clip->frames_) / static_cast<float>(clip->frequency_);
+    clip->data_ = std::move(interleaved);
+    return clip;
+}
+
+namespace {
+
+std::string Relative(const std::string& full) {
+    const std::string& root = AssetCache::Get().root();
+    if (full.size() > root.size() + 1 && full.compare(0, root.size(), root) == 0)
+        return full.substr(root.size() + 1);
+    return full;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// {"name": "...", "length": 2.5, "channels": 1, "frequency": 44100} or {"file": "sounds/x.wav"}.
+std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& error) {
+    const std::string rel = Relative(full);
+    auto fail = [&](const std::string& path, const std::string& what) {
+        error = rel + ": " + path + ": " + what;
+        return nullptr;
+    };
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return fail("/", "cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("/", "expected a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "name" && it.key() != "length" && it.key() != "channels" &&
+            it.key() != "frequency" && it.key() != "file")
+            return fail("/" + it.key(), "unknown member");
+    std::string name;
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return fail("/name", "expected a text");
+        name = j["name"].get<std::string>();
+    }
+    std::unique_ptr<AudioClip> clip;
+    if (j.contains("file")) {
+        if (!j["file"].is_string()) return fail("/file", "expected a path under content/");
+        std::string file = j["file"].get<std::string>();
+        if (!AssetCache::IsSafeRelativePath(file))
+            return fail("/file", "must stay inside content/");
+        clip = ReadWav(AssetCache::Get().root() + "/" + file, file, error);
+        if (!clip) return nullptr;
+    } else {
+        if (!j.contains("length")) return fail("/length", "missing (or give a WAV \"file\")");
+        if (!j["length"].is_number() || j["length"].get<float>() < 0)
+            return fail("/length", "expected a number of seconds, 0 or more");
+        int channels = 1, frequency = 44100;
+        if (j.contains("channels")) {
+            if (!j["channels"].is_number_integer() || j["channels"].get<int>() < 1)
+                return fail("/channels", "expected a whole number, 1 or more");
+            channels = j["channels"].get<int>();
+        }
+        if (j.contains("frequency")) {
+            if (!j["frequency"].is_number_integer() || j["frequency"].get<int>() < 1)
+                return fail("/frequency", "expected a whole number of samples per second");
+            frequency = j["frequency"].get<int>();
+        }
+        clip = std::make_unique<AudioClip>();
+        clip->SetLength(j["length"].get<float>(), channels, frequency);
+    }
+    if (!name.empty()) clip->SetIdentity(rel, name);
+    return clip;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioClip> LoadAudioClip(const std::string& fullPath, std::string& error) {
+    if (EndsWith(fullPath, ".wav") || EndsWith(fullPath, ".WAV"))
+        return ReadWav(fullPath, Relative(fullPath), error);
+    return LoadDescriptor(fullPath, error);
+}
+
+void RegisterAudioAssetLoaders() {
+    AssetCache& cache = AssetCache::Get();
+    if (!cache.HasLoader("AudioClip"))
+        cache.RegisterLoader("AudioClip", [](const std::string& path, std::string& error) {
+            return std::unique_ptr<Asset>(LoadAudioClip(path, error));
+        });
+    if (!cache.HasLoader("AudioMixerSnapshot"))
+        cache.RegisterLoader("AudioMixerSnapshot", [](const std::string& path, std::string& error) {
+            return std::unique_ptr<Asset>(LoadAudioMixerSnapshot(path, error));
+        });
+}
+
+namespace {
+// Scene files may name sounds before any source exists.
+[[maybe_unused]] const bool registered = (RegisterAudioAssetLoaders(), true);
+}  // namespace
+
+}  // namespace host

@@ -1,0 +1,78 @@
+#include "host/audio/AudioMixerSnapshot.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/audio/AudioMixer.h"
+#include "host/audio/AudioService.h"
+#include "host/core/AssetCache.h"
+#include "host/core/Engine.h"
+
+namespace host {
+
+AudioMixer* AudioMixerSnapshot::audioMixer() const {
+    return &Engine::Current().GetService<AudioService>().Mixer(mixerName_);
+}
+
+void AudioMixerSnapshot::TransitionTo(float timeToReach) const {
+    audioMixer()->TransitionTo(*this, timeToReach);
+}
+
+void AudioMixerSnapshot::SetValue(std::string parameter, float value) {
+    for (auto& v : values_)
+        if (v.first == parameter) {
+            v.second = value;
+            return;
+        }
+    values_.emplace_back(std::move(parameter), value);
+}
+
+AudioMixerSnapshot* AudioMixerSnapshot::Create(std::string_view path, std::string name,
+                                               std::string mixer,
+                                               std::vector<std::pair<std::string, float>> values) {
+    auto s = std::make_unique<AudioMixerSnapshot>();
+    s->SetIdentity(std::string(path), std::move(name));
+    s->mixerName_ = std::move(mixer);
+    s->values_ = std::move(values);
+    return static_cast<AudioMixerSnapshot*>(
+        AssetCache::Get().Add("AudioMixerSnapshot", path, std::move(s)));
+}
+
+// {"name": "Cellar", "mixer": "Main", "parameters": {"MusicVolume": -12, "AmbientVolume": 0}}
+std::unique_ptr<AudioMixerSnapshot> LoadAudioMixerSnapshot(const std::string& full,
+                                                           std::string& error) {
+    const std::string& root = AssetCache::Get().root();
+    const std::string rel =
+        full.compare(0, root.size() + 1, root + "/") == 0 ? full.substr(root.size() + 1) : full;
+    auto fail = [&](const std::string& path, const std::string& what) {
+        error = rel + ": " + path + ": " + what;
+        return nullptr;
+    };
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return fail("/", "cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("/", "expected a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "name" && it.key() != "mixer" && it.key() != "parameters")
+            return fail("/" + it.key(), "unknown member");
+    auto s = std::make_unique<AudioMixerSnapshot>();
+    if (!j.contains("mixer") || !j["mixer"].is_string() || j["mixer"].get<std::string>().empty())
+        return fail("/mixer", "expected the mixer's name");
+    s->SetMixerName(j["mixer"].get<std::string>());
+    if (!j.contains("parameters") || !j["parameters"].is_object())
+        return fail("/parameters", "expected an object of parameter values");
+    for (auto it = j["parameters"].begin(); it != j["parameters"].end(); ++it) {
+        if (!it->is_number()) return fail("/parameters/" + it.key(), "expected a number");
+        s->SetValue(it.key(), it->get<float>());
+    }
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return fail("/name", "expected a text");
+        s->SetIdentity(rel, j["name"].get<std::string>());
+    }
+    return s;
+}
+
+}  // namespace host

@@ -1,0 +1,127 @@
+#pragma once
+// A sound emitter on an object: one main clip (Play, Pause, Stop, loop) and any
+// number of one-shots layered on top (PlayOneShot).
+//
+// Time runs in game time (scaled deltaTime), ticked by the audio service in the
+// audio phase, in every backend: a clip of length L played at pitch p stops
+// L / |p| seconds later unless it loops; pitch 0 holds it. While the global
+// pause (AudioListener::SetPause) is on, sources neither advance nor stop, and
+// isPlaying stays as it was; Pause() on the source itself makes isPlaying false
+// until UnPause (or Play, which restarts).
+//
+// isPlaying is true while the main clip plays (or waits for its delay) or any
+// one-shot of this source is still sounding: "wait while the source plays"
+// then also waits for one-shots. Stop ends the main clip and the one-shots.
+//
+// Disabling the source (or its object) stops it; enabling it plays the clip
+// again when playOnAwake is set.
+#include <vector>
+
+#include "host/audio/AudioOutput.h"
+#include "host/core/Component.h"
+#include "host/reflect/Describe.h"
+
+namespace host {
+
+class AudioClip;
+class AudioService;
+
+class AudioSource : public Component {
+public:
+    AudioSource();
+    ~AudioSource() override;
+
+    AudioClip* clip() const { return clip_; }
+    /// Changing the clip stops the main clip (one-shots go on).
+    void SetClip(AudioClip* c);
+    bool playOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool p) { playOnAwake_ = p; }
+    bool loop() const { return loop_; }
+    void SetLoop(bool l);
+    /// 0..1 (clamped).
+    float volume() const { return volume_; }
+    void SetVolume(float v);
+    /// Playback rate; negative plays at |pitch|.
+    float pitch() const { return pitch_; }
+    void SetPitch(float p) { pitch_ = p; }
+    bool mute() const { return mute_; }
+    void SetMute(bool m) { mute_ = m; }
+    /// 0 flat (2D) .. 1 fully positional (3D).
+    float spatialBlend() const { return spatialBlend_; }
+    void SetSpatialBlend(float b);
+    /// Distances in scene units where the positional rolloff begins and ends.
+    float minDistance() const { return minDistance_; }
+    void SetMinDistance(float d) { minDistance_ = d < 0 ? 0 : d; }
+    float maxDistance() const { return maxDistance_; }
+    void SetMaxDistance(float d) { maxDistance_ = d; }
+    /// Keeps playing through the global pause (interface sounds).
+    bool ignoreListenerPause() const { return ignoreListenerPause_; }
+    void SetIgnoreListenerPause(bool i) { ignoreListenerPause_ = i; }
+
+    /// Seconds into the main clip.
+    float time() const { return static_cast<float>(time_); }
+    void SetTime(float t);
+
+    /// Plays the clip from the start (restarting it if it plays). No clip: nothing.
+    /// A disabled source logs a warning and plays nothing.
+    void Play();
+    /// Plays the clip after `delay` seconds of game time (isPlaying meanwhile).
+    void PlayDelayed(float delay);
+    /// Plays `c` once at volume x `volumeScale`, over whatever plays; does not
+    /// touch the main clip or `time`. A null clip logs an error.
+    void PlayOneShot(AudioClip* c, float volumeScale = 1.0f);
+    void Pause();
+    void UnPause();
+    void Stop();
+    bool isPlaying() const;
+
+    // Hooks.
+    void OnEnable();
+    void OnDisable();
+
+    /// Advances by `dt` seconds of game time (the audio service calls it).
+    void Tick(float dt);
+    /// Global pause changed: pauses or resumes this source's voices.
+    void ApplyGlobalPause(bool paused);
+
+    static void Describe(reflect::TypeBuilder<AudioSource>& t);
+
+private:
+    enum class Main { Stopped, Delayed, Playing };
+    struct OneShot {
+        AudioClip* clip;
+        float scale;
+        double time;
+        VoiceId voice;
+    };
+    AudioOutput* Output() const;
+    bool HeldByPause() const;
+    void StartMainVoice();
+    void StopMainVoice();
+    VoiceDesc MakeVoice(AudioClip* c, bool oneShot, float scale, float start) const;
+    void PushParameters();
+    void AdvanceOneShots(double step);
+    float Gain() const { return mute_ ? 0.0f : volume_; }
+
+    AudioClip* clip_ = nullptr;
+    bool playOnAwake_ = true;
+    bool loop_ = false;
+    float volume_ = 1;
+    float pitch_ = 1;
+    bool mute_ = false;
+    float spatialBlend_ = 0;
+    float minDistance_ = 1;
+    float maxDistance_ = 500;
+    bool ignoreListenerPause_ = false;
+
+    Main main_ = Main::Stopped;
+    bool paused_ = false;
+    double time_ = 0;
+    double delayLeft_ = 0;
+    VoiceId voice_ = 0;
+    std::vector<OneShot> oneShots_;
+    float pushedGain_ = -1, pushedPitch_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace host
