@@ -1,0 +1,95 @@
+#pragma once
+// The one component that lives for a whole run: it knows the order of scenes,
+// starts a new game, continues a saved one and moves on to the next chapter;
+// on every chapter load it configures the player for the chosen input mode and,
+// after Continue, applies the saved game once; it handles the back key and the
+// on-screen back button; and it lets one rewarded-advert request run at a time.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flow/save/StoryStates.h"
+#include "host/core/Component.h"
+#include "host/core/Object.h"
+#include "host/core/Scene.h"
+#include "host/reflect/Describe.h"
+
+class Interaction;
+class TriggerScript;
+class PlayerController;
+class PlayerInventory;
+namespace host {
+class GameObject;
+class Transform;
+}  // namespace host
+
+class GameMasterScript : public host::Component {
+public:
+    /// Runs when an advert flow ends (a list of callbacks, run in order).
+    using AdsCallback = std::vector<std::function<void()>>;
+
+    int32_t beginAt = 2;
+    static inline host::Ref<GameMasterScript> control;
+    int32_t currentLevel = 0;
+    bool canContinue = false;
+    bool playerDefeated = false;
+    int32_t keysToKill = 0;
+    bool hasKeySave = false;
+    std::optional<std::string> currentPart;  ///< null until a save point or chapter names it
+    int32_t lastLevel = 0;
+    int32_t currentLoadedLevel = 0;
+    std::vector<Interaction*> iActsToSave;
+    std::vector<TriggerScript*> trigToSave;
+    bool controllerSupport = false;
+
+    bool VirtualReality() const { return virtualReality; }
+    void SetVirtualReality(bool v) { virtualReality = v; }
+    bool dontUseFileSetting() const { return dontUseFile; }
+    StoryStates loadStoryValue() const { return loadStory; }
+    bool isLoadingScene() const { return isLoading; }
+    bool isShowingAd() const { return showingAd; }
+
+    static void Describe(host::reflect::TypeBuilder<GameMasterScript>& t);
+    void Awake();
+    void Start();
+    void Update();
+    void OnDestroy();
+
+    void CallAd(AdsCallback _callbackFunction);
+    void TryLoadVRAd();
+    void ManuallyBackbuttonPressed();
+    void NewGame();
+    void Continue();
+    void NextChapter();
+    void SaveMyGame(std::string _saveName);
+    void StartLoadingScene(std::string _sceneName);
+
+    // Save files (DunGameInfo.dat, DunSaveGame.dat in the data folder).
+    void SavePrio(int32_t _lvl);
+    void LoadPrio();
+    void SaveGame();
+    void LoadGame();
+    void Delete();
+    void AddToSave(Interaction* _inA);
+    void AddToSave(TriggerScript* _trig);
+    /// Path of the save-game file that SaveGame writes (atomically replaced).
+    std::string GetFileData() const;
+
+    /// The scene-changed handler, by build index of the new active scene.
+    void OnSceneWasLoaded(int32_t _level);
+
+private:
+    void OnActiveSceneHasChanged(host::Scene _previousScene, host::Scene _newScene);
+    void UsePossiblePlayer(host::GameObject* _player);
+    void UsePlayerController(PlayerController* _playerController);
+    void UsePlayerInventory(PlayerInventory* _playerInventory, host::Transform* _playerTransform);
+    void AdDone() { showingAd = false; }
+
+    bool virtualReality = false;
+    bool dontUseFile = false;
+    StoryStates loadStory = StoryStates::ForestKey;
+    bool isLoading = false;
+    bool showingAd = false;
+    int sceneChangedConnection = 0;
+};

@@ -1,0 +1,12 @@
+#include "flow/NormalState.h"
+
+#include "flow/Game.h"
+#include "player/PlayerController.h"
+#include "host/reflect/TypeInfo.h"
+
+HOST_COMPONENT(NormalState) {}
+
+void NormalState::OnStateEntered() {
+    Game::state = TheStates::Normal;
+    if (PlayerController* pc = PlayerController::OfPlayer()) pc->canMove = true;
+}

@@ -1,0 +1,21 @@
+#include "flow/OnDisableSave.h"
+
+#include "flow/Game.h"
+#include "flow/GameHandler.h"
+#include "host/core/GameObject.h"
+#include "host/reflect/TypeInfo.h"
+
+HOST_COMPONENT_DESCRIBED(OnDisableSave);
+
+void OnDisableSave::Describe(host::reflect::TypeBuilder<OnDisableSave>& t) {
+    t.Field("saveDataName", &OnDisableSave::saveDataName);
+    t.Field("saveMe", &OnDisableSave::saveMe);
+}
+
+void OnDisableSave::OnDisable() {
+    // Leaving the scene disables everything; only a switch-off during play is a save point.
+    if (!gameObject()->isAlive()) return;
+    if (saveDataName.empty() || !saveMe) return;
+    if (GameHandler* handler = Game::handler) handler->SaveMyGame(saveDataName);
+    saveMe = false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Turns world-space triangles into Detour navigation mesh data with Recast.
+// Pure and engine-free: the navigation service gathers the scene's geometry
+// and hands it here; tests and tools may feed triangles directly.
+//
+// Units are scene units (metres) and degrees. The result is one Detour tile
+// covering the bounds of the input.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/math/Vector.h"
+
+namespace host {
+
+/// Agent and voxel parameters of a mesh build. Changing any of them changes the mesh.
+struct NavMeshBuildSettings {
+    float agentRadius = 0.4f;     ///< walls are kept this far from walkable space
+    float agentHeight = 2.0f;     ///< minimum free height above walkable ground
+    float agentMaxClimb = 0.4f;   ///< largest step up or down an agent takes
+    float agentMaxSlope = 45.0f;  ///< steepest walkable ground, degrees
+    float cellSize = 0.2f;        ///< horizontal voxel size; smaller is finer and slower
+    float cellHeight = 0.05f;     ///< vertical voxel size: the error of mesh heights
+    float minRegionArea = 2.0f;   ///< islands smaller than this (square metres) are dropped
+};
+
+/// A box in world space: centre, unit axes, half extents along them.
+struct NavBox {
+    Vector3 center{};
+    Vector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3 half{0.5f, 0.5f, 0.5f};
+};
+
+/// Triangle soup in world space; indices into `vertices`.
+struct NavGeometry {
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> indices;  ///< three per triangle
+
+    /// Appends the box as 12 triangles facing outwards.
+    void AddBox(const NavBox& box);
+    bool empty() const { return indices.empty(); }
+};
+
+/// A volume whose polygons get an area of their own so they can be switched off
+/// later (a closed door). `area` is a Recast area id in 1..62.
+struct NavCarveVolume {
+    NavBox box;
+    uint8_t area = 1;
+};
+
+/// Area id of ordinary walkable polygons in the built data.
+inline constexpr uint8_t kNavGroundArea = 63;
+/// Highest area id a carve volume may use.
+inline constexpr uint8_t kNavMaxCarveArea = 62;
+
+struct NavMeshBuildResult {
+    std::vector<unsigned char> data;  ///< Detour tile data; empty on failure
+    std::string error;                ///< why the build failed, when it did
+    bool fromCache = false;
+    double milliseconds = 0;  ///< time spent building (or loading)
+};
+
+/// Builds the mesh. Fails (empty data, `error` set) for empty input or when
+/// Recast finds nothing walkable.
+NavMeshBuildResult BuildNavMeshData(const NavGeometry& geometry,
+                                    const std::vector<NavCarveVolume>& carves,
+                                    const NavMeshBuildSettings& settings);
+
+/// A hash of everything that decides the built data (input, carves, settings).
+uint64_t NavMeshContentHash(const NavGeometry& geometry, const std::vector<NavCarveVolume>& carves,
+                            const NavMeshBuildSettings& settings);
+
+/// As BuildNavMeshData, but looks in `cacheDir` for data built from the same
+/// content first and stores fresh builds there. An empty `cacheDir` disables
+/// the cache; an unwritable one only costs the store.
+NavMeshBuildResult BuildNavMeshDataCached(const NavGeometry& geometry,
+                                          const std::vector<NavCarveVolume>& carves,
+                                          const NavMeshBuildSettings& settings,
+                                          const std::string& cacheDir);
+
+}  // namespace host

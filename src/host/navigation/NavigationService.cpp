@@ -1,0 +1,386 @@
+#include "host/navigation/NavigationService.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/core/Engine.h"
+#include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/core/Time.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/BoxCollider.h"
+
+namespace host {
+
+static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "agents keep polygon refs as 32 bits");
+
+namespace {
+
+constexpr uint16_t kWalkFlag = 1;
+constexpr uint16_t kBlockedFlag = 2;
+constexpr int kQueryNodes = 4096;
+// A carved obstacle still counts as standing where it was built within this distance.
+constexpr float kCarveTolerance = 0.05f;
+
+std::string DefaultCacheDir() {
+    if (const char* env = std::getenv("DUNMOOR_CACHE_DIR"); env && *env)
+        return std::string(env) + "/navmesh";
+#ifdef DUNMOOR_NAV_CACHE_DIR
+    return DUNMOOR_NAV_CACHE_DIR;
+#else
+    return {};
+#endif
+}
+
+NavBox WorldBoxOf(const BoxCollider& c) {
+    const WorldShape s = c.ComputeWorldShape();
+    NavBox b;
+    b.center = s.center;
+    for (int i = 0; i < 3; ++i) b.axis[i] = s.axis[i];
+    b.half = s.half;
+    return b;
+}
+
+bool SameBox(const NavBox& a, const NavBox& b, float tolerance) {
+    if (Vector3::Distance(a.center, b.center) > tolerance) return false;
+    if (Vector3::Distance(a.half, b.half) > tolerance) return false;
+    for (int i = 0; i < 3; ++i)
+        if (Vector3::Dot(a.axis[i], b.axis[i]) < 1.0f - tolerance * 0.1f) return false;
+    return true;
+}
+
+// World-axis bounds of a box: centre and half extents.
+void BoxBounds(const NavBox& b, float radius, float center[3], float half[3]) {
+    for (int k = 0; k < 3; ++k) {
+        float e = 0;
+        for (int i = 0; i < 3; ++i) e += std::fabs(b.axis[i][k]) * b.half[i];
+        center[k] = b.center[k];
+        half[k] = e + (k == 1 ? 0.0f : radius);
+    }
+}
+
+// Keeps the polygon point nearest to a query point, by true 3D distance. The
+// exact test is costly, so polygons are tried nearest bounding box first and
+// those whose box is already farther than the best point are skipped.
+class NearestCollector : public dtPolyQuery {
+public:
+    NearestCollector(const dtNavMeshQuery& q, const float* p) : q_(q), p_(p) {}
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+        for (int at = 0; at < count; at += kBatch)
+            Batch(tile, polys + at, refs + at, std::min(kBatch, count - at));
+    }
+    float bestSqr = Mathf::Infinity;
+    dtPolyRef best = 0;
+    float point[3] = {0, 0, 0};
+
+private:
+    static constexpr int kBatch = 32;
+
+    void Batch(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) {
+        float bound[kBatch];
+        for (int i = 0; i < count; ++i) bound[i] = BoxDistanceSqr(tile, *polys[i]);
+        for (;;) {
+            int next = -1;
+            for (int i = 0; i < count; ++i)
+                if (bound[i] < bestSqr && (next < 0 || bound[i] < bound[next])) next = i;
+            if (next < 0) return;
+            bound[next] = Mathf::Infinity;
+            float c[3];
+            bool over = false;
+            if (dtStatusFailed(q_.closestPointOnPoly(refs[next], p_, c, &over))) continue;
+            const float d = dtVdistSqr(c, p_);
+            if (d < bestSqr) {
+                bestSqr = d;
+                best = refs[next];
+                dtVcopy(point, c);
+            }
+        }
+    }
+
+    // Squared distance from the point to the bounds of the polygon and its detail
+    // vertices (the detail triangles, whose heights are used, lie within them).
+    float BoxDistanceSqr(const dtMeshTile* tile, const dtPoly& poly) const {
+        float lo[3], hi[3];
+        dtVcopy(lo, &tile->verts[poly.verts[0] * 3]);
+        dtVcopy(hi, lo);
+        for (int k = 1; k < poly.vertCount; ++k) {
+            dtVmin(lo, &tile->verts[poly.verts[k] * 3]);
+            dtVmax(hi, &tile->verts[poly.verts[k] * 3]);
+        }
+        const dtPolyDetail& pd = tile->detailMeshes[&poly - tile->polys];
+        for (unsigned k = 0; k < pd.vertCount; ++k) {
+            dtVmin(lo, &tile->detailVerts[(pd.vertBase + k) * 3]);
+            dtVmax(hi, &tile->detailVerts[(pd.vertBase + k) * 3]);
+        }
+        float d = 0;
+        for (int a = 0; a < 3; ++a) {
+            const float e = std::max({lo[a] - p_[a], 0.0f, p_[a] - hi[a]});
+            d += e * e;
+        }
+        return d;
+    }
+
+    const dtNavMeshQuery& q_;
+    const float* p_;
+};
+
+class OverlapCollector : public dtPolyQuery {
+public:
+    explicit OverlapCollector(std::vector<uint8_t>& blocked) : blocked_(blocked) {}
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef*, int count) override {
+        for (int i = 0; i < count; ++i) blocked_[polys[i] - tile->polys] = 1;
+    }
+
+private:
+    std::vector<uint8_t>& blocked_;
+};
+
+}  // namespace
+
+NavigationService::NavigationService()
+    : cacheDir_(DefaultCacheDir()), filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(kWalkFlag);
+    filter_->setExcludeFlags(kBlockedFlag);
+    Engine::Current().SubscribePhase(FramePhase::Navigation, this);
+}
+
+NavigationService::~NavigationService() {
+    Release();
+}
+
+NavigationService& NavigationService::Get() {
+    return Engine::Current().GetService<NavigationService>();
+}
+
+void NavigationService::Release() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    query_ = nullptr;
+    mesh_ = nullptr;
+    carves_.clear();
+    ++meshVersion_;
+}
+
+void NavigationService::Invalidate() {
+    Release();
+    buildDue_ = true;
+}
+
+NavGeometry NavigationService::GatherGeometry() const {
+    NavGeometry g;
+    for (const auto& o : Engine::Current().objects()) {
+        if (!o->isAlive() || !o->activeInHierarchy() || !o->navigationStatic()) continue;
+        for (const BoxCollider* c : o->GetComponents<BoxCollider>())
+            if (c->enabled() && !c->isTrigger()) g.AddBox(WorldBoxOf(*c));
+    }
+    return g;
+}
+
+// Every obstacle is cut out at the build, carving or not: without local avoidance
+// a non-carving obstacle has to shut its box for paths just the same. In
+// registration (creation) order, so the same scene gives the same areas and hash.
+void NavigationService::GatherCarves() {
+    carves_.clear();
+    uint8_t area = 1;
+    for (const ObstacleEntry& e : obstacles_) {
+        if (area > kNavMaxCarveArea) break;
+        carves_.push_back({e.obstacle->WorldBox(), e.obstacle, area++});
+    }
+}
+
+bool NavigationService::Rebuild() {
+    return Build(GatherGeometry());
+}
+
+bool NavigationService::BuildFrom(const NavGeometry& geometry) {
+    return Build(geometry);
+}
+
+bool NavigationService::Build(const NavGeometry& geometry) {
+    Release();
+    buildDue_ = false;
+    GatherCarves();
+    std::vector<NavCarveVolume> volumes;
+    for (const Carve& c : carves_) volumes.push_back({c.box, c.area});
+    lastBuild_ = BuildNavMeshDataCached(geometry, volumes, settings_, cacheDir_);
+    if (lastBuild_.data.empty()) {
+        carves_.clear();
+        Warn();
+        return false;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(lastBuild_.data.size(), DT_ALLOC_PERM));
+    std::copy(lastBuild_.data.begin(), lastBuild_.data.end(), data);
+    mesh_ = dtAllocNavMesh();
+    query_ = dtAllocNavMeshQuery();
+    if (!mesh_ ||
+        dtStatusFailed(
+            mesh_->init(data, static_cast<int>(lastBuild_.data.size()), DT_TILE_FREE_DATA)) ||
+        !query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
+        if (!mesh_) dtFree(data);
+        lastBuild_.error = "Detour refused the mesh data";
+        Release();
+        Warn();
+        return false;
+    }
+    obstaclesDirty_ = true;
+    return true;
+}
+
+void NavigationService::Warn() const {
+    const std::string scene = Engine::Current().activeScene().name;
+    Log::Warning("Navigation: scene '" + scene + "' has no walkable geometry; agents stand still");
+}
+
+void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint8_t>& blocked) const {
+    float c[3], h[3];
+    BoxBounds(box, settings_.agentRadius, c, h);
+    h[1] += settings_.agentMaxClimb;
+    dtQueryFilter all;  // every polygon, blocked or not
+    OverlapCollector collect(blocked);
+    query_->queryPolygons(c, h, &all, &collect);
+}
+
+void NavigationService::ApplyObstacles() {
+    obstaclesDirty_ = false;
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (!tile || !tile->header) return;
+    uint64_t blockedAreas = 0;
+    std::vector<uint8_t>& blocked = blockedScratch_;
+    blocked.assign(tile->header->polyCount, 0);
+    for (ObstacleEntry& e : obstacles_) {
+        NavMeshObstacle* o = e.obstacle;
+        if (!o->isActiveAndEnabled()) continue;
+        const NavBox box = o->WorldBox();
+        e.applied = box;
+        auto carve = std::find_if(carves_.begin(), carves_.end(),
+                                  [o](const Carve& c) { return c.obstacle == o; });
+        if (carve != carves_.end() && SameBox(carve->box, box, kCarveTolerance))
+            blockedAreas |= uint64_t{1} << carve->area;
+        else
+            BlockOverlapping(box, blocked);
+    }
+    const dtPolyRef base = mesh_->getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const bool shut = blocked[i] || (blockedAreas >> tile->polys[i].getArea() & 1);
+        mesh_->setPolyFlags(base | static_cast<dtPolyRef>(i),
+                            shut ? kWalkFlag | kBlockedFlag : kWalkFlag);
+    }
+    ++meshVersion_;
+}
+
+const dtNavMeshQuery* NavigationService::PrepareQuery() {
+    if (buildDue_) Rebuild();
+    if (!mesh_) return nullptr;
+    if (obstaclesDirty_) ApplyObstacles();
+    return query_;
+}
+
+Vector3 NavigationService::searchExtents() const {
+    return {2.0f, settings_.agentHeight, 2.0f};
+}
+
+bool NavigationService::FindNearest(Vector3 p, Vector3 halfExtents, uint32_t& ref,
+                                    Vector3& nearest) const {
+    if (!query_) return false;
+    float out[3];
+    dtPolyRef r = 0;
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &r, out)) || !r)
+        return false;
+    ref = r;
+    nearest = {out[0], out[1], out[2]};
+    return true;
+}
+
+bool NavigationService::SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance,
+                                       int areaMask) {
+    hit = NavMeshHit{};
+    const dtNavMeshQuery* q = PrepareQuery();
+    if (!q || !(areaMask & 1) || !(maxDistance >= 0)) return false;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    NearestCollector nearest(*q, &point.x);
+    q->queryPolygons(&point.x, ext, filter_.get(), &nearest);
+    if (!nearest.best || nearest.bestSqr > maxDistance * maxDistance) return false;
+    hit.position = {nearest.point[0], nearest.point[1], nearest.point[2]};
+    hit.distance = std::sqrt(nearest.bestSqr);
+    hit.normal = Vector3::up();
+    hit.mask = 1;
+    hit.hit = true;
+    return true;
+}
+
+bool NavigationService::CalculatePath(Vector3 source, Vector3 target, int areaMask,
+                                      NavMeshPath& path) {
+    path.corners.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    const dtNavMeshQuery* q = PrepareQuery();
+    uint32_t startRef = 0, endRef = 0;
+    Vector3 start, end;
+    if (!q || !(areaMask & 1) || !FindNearest(source, searchExtents(), startRef, start) ||
+        !FindNearest(target, searchExtents(), endRef, end))
+        return false;
+    std::vector<dtPolyRef> polys(NavMeshAgent::kMaxPathPolys);
+    int npolys = 0;
+    const dtStatus st = q->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys.data(),
+                                    &npolys, static_cast<int>(polys.size()));
+    if (dtStatusFailed(st) || npolys == 0) return false;
+    if (polys[npolys - 1] != endRef)
+        q->closestPointOnPoly(polys[npolys - 1], &target.x, &end.x, nullptr);
+    std::vector<float> pts(3 * 256);
+    int n = 0;
+    q->findStraightPath(&start.x, &end.x, polys.data(), npolys, pts.data(), nullptr, nullptr, &n,
+                        256);
+    for (int i = 0; i < n; ++i)
+        path.corners.push_back({pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]});
+    path.status = dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavMeshPathStatus::PathPartial
+                                                        : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+void NavigationService::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Navigation) return;
+    if (agents_.empty() && obstacles_.empty()) return;
+    if (mesh_) {
+        // An obstacle that moved (a swinging door leaf) shuts other polygons from now on.
+        for (ObstacleEntry& e : obstacles_)
+            if (e.obstacle->isActiveAndEnabled() &&
+                !SameBox(e.applied, e.obstacle->WorldBox(), 1e-3f))
+                obstaclesDirty_ = true;
+    }
+    PrepareQuery();
+    const float dt = Time::deltaTime();
+    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Tick(*this, dt);
+}
+
+void NavigationService::OnSceneUnloading() {
+    Invalidate();
+}
+
+void NavigationService::OnSceneLoaded() {
+    Rebuild();
+}
+
+void NavigationService::Register(NavMeshAgent* a) {
+    if (std::find(agents_.begin(), agents_.end(), a) == agents_.end()) agents_.push_back(a);
+}
+void NavigationService::Unregister(NavMeshAgent* a) {
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), a), agents_.end());
+}
+void NavigationService::Register(NavMeshObstacle* o) {
+    if (std::none_of(obstacles_.begin(), obstacles_.end(),
+                     [o](const ObstacleEntry& e) { return e.obstacle == o; }))
+        obstacles_.push_back({o, o->WorldBox()});
+    obstaclesDirty_ = true;
+}
+void NavigationService::Unregister(NavMeshObstacle* o) {
+    std::erase_if(obstacles_, [o](const ObstacleEntry& e) { return e.obstacle == o; });
+    for (Carve& c : carves_)
+        if (c.obstacle == o) c.obstacle = nullptr;
+    obstaclesDirty_ = true;
+}
+
+}  // namespace host

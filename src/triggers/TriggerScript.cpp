@@ -1,0 +1,5 @@
+#include "triggers/TriggerScript.h"
+
+#include "host/reflect/TypeInfo.h"
+
+HOST_COMPONENT(TriggerScript) { t.Field("triggerIsDone", &TriggerScript::triggerIsDone); }
