@@ -15,7 +15,24 @@ using namespace wire;
 
 constexpr std::int16_t kSkip = -1;
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Which description a metadata record was checked against, and where its member map is.
+struct Binding {
+    const void* type = nullptr;
+    std::uint8_t flavour = 0;  // 0 class, 1 enum, 2 list
+    // Every member is an Int32 or Boolean on the wire and in the description, all mapped:
+    // the checked metadata already guarantees each value's type.
+    bool direct = false;
+    std::uint32_t mapStart = 0;
+};
+
+std::string Quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
 
 // Wire types a member of this kind may be declared with; the slot itself is checked too.
 bool Compatible(const MemberInfo& info, const MemberDesc& m) {
@@ -40,15 +57,20 @@ std::string WireTypeText(const MemberInfo& info) {
     if (info.binaryType == kPrimitive || info.binaryType == kPrimitiveArray) {
         s += std::string(" ") + PrimitiveName(info.primitive);
     } else if (!info.typeName.empty()) {
-        s += " " + Quote(info.typeName);
+        s += ' ';
+        s += Quote(info.typeName);
     }
     return s;
 }
 
 class Binder {
 public:
-    Binder(const Graph& graph, const ReadOptions& options)
-        : g_(graph), options_(options), bindings_(graph.metas.size()) {}
+    Binder(Graph& graph, const ReadOptions& options, std::vector<Binding>& bindings,
+           std::vector<std::int16_t>& map)
+        : g_(graph), options_(options), bindings_(bindings), map_(map) {
+        bindings_.assign(graph.metas.size(), Binding{});
+        map_.clear();
+    }
 
     StorageStatus Run(const ClassDesc& root, void* object) {
         if (BindClass(g_.root, root, object, 0)) return StorageStatus::Ok();
@@ -56,11 +78,6 @@ public:
     }
 
 private:
-    struct Binding {
-        const void* type = nullptr;
-        std::uint8_t flavour = 0;  // 0 class, 1 enum, 2 list
-        std::uint32_t mapStart = 0;
-    };
 
     bool Fail(std::size_t offset, std::string message) {
         if (status_.ok()) status_ = StorageStatus::FailAt(offset, std::move(message));
@@ -98,10 +115,11 @@ private:
         return true;
     }
 
-    const ObjectRecord* ClassRecordAt(const Slot& slot, std::string_view expected) {
+    // The class record a slot points to; `what` and `name` describe what was expected.
+    const ObjectRecord* ClassRecordAt(const Slot& slot, const char* what, std::string_view name) {
         const ObjectRecord& r = g_.records[static_cast<std::size_t>(slot.value)];
         if (r.kind == RecordKind::Class) return &r;
-        Fail(r.offset, "expected " + std::string(expected) + ", found " + Found(slot));
+        Fail(r.offset, std::string("expected ") + what + Quote(name) + ", found " + Found(slot));
         return nullptr;
     }
 
@@ -134,6 +152,10 @@ private:
             return true;
         }
         const ClassMeta& meta = g_.metas[metaIndex];
+        if (FromCache(metaIndex, type.serial(), 0, start)) {
+            bindings_[metaIndex] = {&type, 0, Direct(meta, type, start), start};
+            return true;
+        }
         if (meta.name != type.name()) {
             return Fail(meta.offset, "found class " + Quote(meta.name) + " where " +
                                          Quote(type.name()) + " was expected");
@@ -141,7 +163,11 @@ private:
         start = static_cast<std::uint32_t>(map_.size());
         for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
             const MemberInfo& info = g_.members[meta.firstMember + i];
-            const int index = type.IndexOf(info.name);
+            // Files usually list the members in declaration order: try that slot first.
+            const auto members = type.members();
+            const int index = i < members.size() && members[i].name == info.name
+                                  ? static_cast<int>(i)
+                                  : type.IndexOf(info.name);
             if (!MapMember(meta, i, index, type.name())) return false;
             if (index >= 0 && !Compatible(info, type.members()[index])) {
                 return Fail(meta.offset, "member " + Quote(info.name) + " of " +
@@ -150,8 +176,46 @@ private:
                                              MemberKindName(type.members()[index].kind));
             }
         }
-        bindings_[metaIndex] = {&type, 0, start};
+        bindings_[metaIndex] = {&type, 0, Direct(meta, type, start), start};
+        ToCache(metaIndex, type.serial(), 0, start);
         return true;
+    }
+
+    bool Direct(const ClassMeta& meta, const ClassDesc& type, std::uint32_t start) const {
+        if (meta.fixedBytes == 0) return false;
+        for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+            const std::int16_t m = map_[start + i];
+            if (m == kSkip) return false;
+            const MemberKind kind = type.members()[static_cast<std::size_t>(m)].kind;
+            if (kind != MemberKind::Int32 && kind != MemberKind::Bool) return false;
+        }
+        return true;
+    }
+
+    // A metadata record that came from the parser's cache may carry the member map of an
+    // earlier check against the same description.
+    bool FromCache(std::uint32_t metaIndex, std::uint64_t serial, std::uint8_t flavour,
+                   std::uint32_t& start) {
+        const ClassMeta& meta = g_.metas[metaIndex];
+        if (meta.cached < 0) return false;
+        for (const CachedMeta::Binding& b : g_.metaCache[static_cast<std::size_t>(meta.cached)].bindings) {
+            if (b.serial == serial && b.flavour == flavour && b.skipUnknown == options_.skipUnknownMembers) {
+                start = static_cast<std::uint32_t>(map_.size());
+                map_.insert(map_.end(), b.map.begin(), b.map.end());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void ToCache(std::uint32_t metaIndex, std::uint64_t serial, std::uint8_t flavour,
+                 std::uint32_t start) {
+        const ClassMeta& meta = g_.metas[metaIndex];
+        if (meta.cached < 0) return;
+        auto& bindings = g_.metaCache[static_cast<std::size_t>(meta.cached)].bindings;
+        if (bindings.size() >= 4) return;
+        bindings.push_back({serial, flavour, options_.skipUnknownMembers,
+                            std::vector<std::int16_t>(map_.begin() + start, map_.end())});
     }
 
     bool EnumMeta(std::uint32_t metaIndex, const EnumDesc& type) {
@@ -169,7 +233,7 @@ private:
             return Fail(meta.offset, "enumeration " + Quote(type.name) +
                                          " must have the single member value__ of type Int32");
         }
-        b = {&type, 1, 0};
+        b = {&type, 1, false, 0};
         return true;
     }
 
@@ -181,6 +245,10 @@ private:
             return true;
         }
         const ClassMeta& meta = g_.metas[metaIndex];
+        if (FromCache(metaIndex, element.serial(), 2, start)) {
+            bindings_[metaIndex] = {&element, 2, false, start};
+            return true;
+        }
         if (ListElementName(meta.name) != element.name()) {
             return Fail(meta.offset, "found class " + Quote(meta.name) + " where a List of " +
                                          Quote(element.name()) + " was expected");
@@ -209,7 +277,8 @@ private:
             return Fail(meta.offset,
                         "List`1 record lacks " + std::string(seen[0] ? "_size" : "_items"));
         }
-        bindings_[metaIndex] = {&element, 2, start};
+        bindings_[metaIndex] = {&element, 2, false, start};
+        ToCache(metaIndex, element.serial(), 2, start);
         return true;
     }
 
@@ -219,6 +288,10 @@ private:
         if (!Count(r.offset, depth)) return false;
         std::uint32_t map = 0;
         if (!ClassMap(r.meta, type, map)) return false;
+        if (bindings_[r.meta].direct) {
+            DirectValues(r, type, map, object);
+            return true;
+        }
         for (std::uint32_t i = 0; i < r.slotCount; ++i) {
             const std::int16_t member = map_[map + i];
             if (member == kSkip) continue;
@@ -226,6 +299,22 @@ private:
             if (!BindMember(m, g_.slots[r.firstSlot + i], m.field(object), depth)) return false;
         }
         return true;
+    }
+
+    // The bulk case (ObjSave): types are known to match, so values are stored unchecked.
+    void DirectValues(const ObjectRecord& r, const ClassDesc& type, std::uint32_t map,
+                      void* object) {
+        const Slot* slot = &g_.slots[r.firstSlot];
+        const std::int16_t* members = &map_[map];
+        for (std::uint32_t i = 0; i < r.slotCount; ++i) {
+            const MemberDesc& m = type.members()[static_cast<std::size_t>(members[i])];
+            void* field = m.field(object);
+            if (m.kind == MemberKind::Int32) {
+                *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(slot[i].value);
+            } else {
+                *static_cast<bool*>(field) = slot[i].value != 0;
+            }
+        }
     }
 
     bool Mismatch(const MemberDesc& m, const Slot& slot, const char* expected) {
@@ -251,7 +340,7 @@ private:
                     return true;
                 }
                 if (slot.tag != SlotTag::Record) return Mismatch(m, slot, "an object");
-                if (ClassRecordAt(slot, "a " + Quote(m.classType->name()) + " object") == nullptr) return false;
+                if (ClassRecordAt(slot, "an object of ", m.classType->name()) == nullptr) return false;
                 return BindClass(static_cast<std::uint32_t>(slot.value), *m.classType, field, depth + 1);
             case MemberKind::List:
                 if (slot.tag == SlotTag::Null) {
@@ -286,7 +375,7 @@ private:
         if (slot.tag == SlotTag::Prim && slot.primitive == kInt32) {
             value = static_cast<std::int32_t>(slot.value);
         } else if (slot.tag == SlotTag::Record) {
-            const ObjectRecord* r = ClassRecordAt(slot, "the enumeration " + Quote(m.enumType->name));
+            const ObjectRecord* r = ClassRecordAt(slot, "the enumeration ", m.enumType->name);
             if (r == nullptr || !EnumMeta(r->meta, *m.enumType)) return false;
             const Slot& inner = g_.slots[r->firstSlot];
             if (inner.tag != SlotTag::Prim || inner.primitive != kInt32) {
@@ -302,7 +391,7 @@ private:
     }
 
     bool BindList(const MemberDesc& m, const Slot& slot, void* list, std::uint32_t depth) {
-        const ObjectRecord* r = ClassRecordAt(slot, "a List");
+        const ObjectRecord* r = ClassRecordAt(slot, "a List of ", m.classType->name());
         if (r == nullptr || !Count(r->offset, depth)) return false;
         std::uint32_t map = 0;
         if (!ListMap(r->meta, *m.classType, map)) return false;
@@ -357,7 +446,7 @@ private:
                 continue;
             }
             if (s.tag != SlotTag::Record) return Mismatch(m, s, "a list element");
-            if (ClassRecordAt(s, "a " + Quote(element.name()) + " object") == nullptr) return false;
+            if (ClassRecordAt(s, "an object of ", element.name()) == nullptr) return false;
             if (!BindClass(static_cast<std::uint32_t>(s.value), element, m.listOps->append(list), depth + 1)) {
                 return false;
             }
@@ -367,10 +456,10 @@ private:
         return true;
     }
 
-    const Graph& g_;
+    Graph& g_;
     const ReadOptions& options_;
-    std::vector<Binding> bindings_;
-    std::vector<std::int16_t> map_;
+    std::vector<Binding>& bindings_;
+    std::vector<std::int16_t>& map_;
     std::size_t built_ = 0;
     StorageStatus status_;
 };
@@ -468,16 +557,18 @@ StorageStatus Decode(std::span<const std::uint8_t> bytes, const ClassDesc& type,
                      const ReadOptions& options) {
     const ClassDesc* roots[] = {&type};
     const SchemaLookup schema = SchemaSearch{roots};
-    Graph graph;
+    Graph& graph = ThreadGraph();
     if (StorageStatus s = ParseGraph(bytes, options, schema, graph); !s) return s;
-    return Binder(graph, options).Run(type, object);
+    thread_local std::vector<Binding> bindings;
+    thread_local std::vector<std::int16_t> map;
+    return Binder(graph, options, bindings, map).Run(type, object);
 }
 
 StorageResult<std::string> RootClassName(std::span<const std::uint8_t> bytes,
                                          std::span<const ClassDesc* const> known,
                                          const ReadOptions& options) {
     const SchemaLookup schema = SchemaSearch{known};
-    Graph graph;
+    Graph& graph = ThreadGraph();
     if (StorageStatus s = ParseGraph(bytes, options, schema, graph); !s) return s;
     return std::string(graph.metas[graph.records[graph.root].meta].name);
 }

@@ -1,5 +1,7 @@
 #include "host/storage/nrbf/Description.h"
 
+#include <atomic>
+
 namespace host::nrbf {
 
 const char* MemberKindName(MemberKind kind) {
@@ -29,7 +31,10 @@ std::optional<std::int32_t> EnumDesc::ValueOf(std::string_view name) const {
 }
 
 ClassDesc::ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag)
-    : name_(std::move(name)), members_(std::move(members)), typeTag_(typeTag) {}
+    : name_(std::move(name)), members_(std::move(members)), typeTag_(typeTag) {
+    static std::atomic<std::uint64_t> next{1};
+    serial_ = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int ClassDesc::IndexOf(std::string_view memberName) const {
     for (std::size_t i = 0; i < members_.size(); ++i) {

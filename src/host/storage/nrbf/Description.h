@@ -97,11 +97,15 @@ public:
     const void* typeTag() const { return typeTag_; }
     /// Index of the member with this name, or -1.
     int IndexOf(std::string_view memberName) const;
+    /// Unique per constructed description (copies share it): lets caches recognise a
+    /// description even when another one later occupies the same address.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     std::string name_;
     std::vector<MemberDesc> members_;
     const void* typeTag_;
+    std::uint64_t serial_;
 };
 
 /// A distinct address per C++ type, without RTTI.

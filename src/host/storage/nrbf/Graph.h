@@ -3,7 +3,7 @@
 // indices, before anything is built from it. Views point into the input bytes.
 // Internal to host/storage.
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <span>
 #include <string>
@@ -27,6 +27,29 @@ struct ClassMeta {
     std::uint32_t firstMember = 0;  // into Graph::members
     std::uint32_t memberCount = 0;
     std::uint32_t offset = 0;  // of the record that declared it
+    // Bytes of the values when every member is an Int32 or a Boolean (0 otherwise): such
+    // objects, the bulk of a save file, are read in one bounds check.
+    std::uint32_t fixedBytes = 0;
+    std::int32_t cached = -1;  // index into Graph::metaCache when it came from there
+};
+
+/// Metadata of a class record as parsed once, kept for streams that repeat it byte for
+/// byte (every save file does): then neither the parse nor the checks against the
+/// description run again. Views point into `bytes`.
+struct CachedMeta {
+    struct Binding {
+        std::uint64_t serial;  // of the description it was checked against
+        std::uint8_t flavour;  // 0 class, 2 list
+        bool skipUnknown;
+        std::vector<std::int16_t> map;
+    };
+    std::uint8_t code = 0;
+    std::vector<std::uint8_t> bytes;  // from the class name to the end of the metadata
+    std::string_view name;
+    std::vector<MemberInfo> members;
+    std::vector<std::int32_t> libraries;  // ids it names; each stream must declare them
+    std::uint32_t fixedBytes = 0;
+    std::vector<Binding> bindings;
 };
 
 enum class SlotTag : std::uint8_t {
@@ -67,8 +90,24 @@ struct Graph {
     std::vector<Slot> slots;
     std::vector<ObjectRecord> records;
     std::uint32_t root = 0;
-    std::deque<std::string> repaired;  // strings whose bad UTF-8 was replaced
+    std::vector<std::unique_ptr<std::string>> repaired;  // strings whose bad UTF-8 was replaced
+    // Array slots of each nesting depth while an array is parsed (indexed anew after
+    // every nested parse, which may grow this).
+    std::vector<std::vector<Slot>> arrayScratch;
+    // Object id -> record index, while ids are resolved.
+    std::vector<std::uint32_t> denseIds;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> sortedIds;
+    // Survives Reset (it is bounded by kMaxCachedMetas); entries never move their bytes.
+    std::vector<CachedMeta> metaCache;
+    static constexpr std::size_t kMaxCachedMetas = 32;
+
+    /// Empties the graph for the next stream, keeping modest buffers for reuse.
+    void Reset();
 };
+
+/// A graph for this thread, reset: decoding reuses its buffers instead of allocating
+/// them for every file.
+Graph& ThreadGraph();
 
 /// Member layout for records without member types (TypesWhenNeeded). Fills `out` (one
 /// entry per name) and returns true when the class is known.

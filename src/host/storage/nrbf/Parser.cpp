@@ -2,8 +2,9 @@
 // before anything is allocated for it, every member value takes at least one byte, and
 // records, nesting and null runs are capped, so memory stays proportional to the input.
 #include <algorithm>
+#include <array>
 #include <climits>
-#include <deque>
+#include <cstring>
 #include <unordered_map>
 
 #include "host/storage/nrbf/Graph.h"
@@ -16,6 +17,38 @@ namespace {
 using namespace wire;
 
 constexpr std::uint32_t kNoRecord = UINT32_MAX;
+
+// Id -> value for the few libraries and class layouts of a stream: a small inline list
+// (no allocation for ordinary files), a hash map once a hostile stream makes it long.
+template <class V>
+class IdMap {
+public:
+    const V* Find(std::int32_t id) const {
+        if (!hashed_.empty()) {
+            const auto it = hashed_.find(id);
+            return it == hashed_.end() ? nullptr : &it->second;
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (flat_[i].first == id) return &flat_[i].second;
+        }
+        return nullptr;
+    }
+    bool Insert(std::int32_t id, V value) {
+        if (Find(id) != nullptr) return false;
+        if (hashed_.empty() && count_ < flat_.size()) {
+            flat_[count_++] = {id, value};
+            return true;
+        }
+        if (hashed_.empty()) hashed_.insert(flat_.begin(), flat_.end());
+        hashed_.emplace(id, value);
+        return true;
+    }
+
+private:
+    std::array<std::pair<std::int32_t, V>, 8> flat_{};
+    std::size_t count_ = 0;
+    std::unordered_map<std::int32_t, V> hashed_;
+};
 
 bool IsObjectRecord(std::uint8_t code) {
     switch (code) {
@@ -58,9 +91,12 @@ int PrimitiveSize(std::uint8_t prim) {
 
 std::string Quote(std::string_view s) {
     constexpr std::size_t kMax = 80;
-    std::string out = "'";
-    out += s.size() > kMax ? std::string(s.substr(0, kMax)) + "..." : std::string(s);
-    return out + "'";
+    std::string out;
+    out += '\'';
+    out += s.substr(0, kMax);
+    if (s.size() > kMax) out += "...";
+    out += '\'';
+    return out;
 }
 
 class Parser {
@@ -169,6 +205,7 @@ private:
                 if (!Library(start)) return false;
                 continue;
             }
+            if (code == kClassWithId && FixedClassWithId(start)) continue;
             std::uint32_t ignored = 0;
             if (IsObjectRecord(code)) {
                 if (!Object(code, start, 0, ignored)) return false;
@@ -192,14 +229,17 @@ private:
         std::int32_t id = 0;
         std::string_view name;
         if (!I32(id, "BinaryLibrary") || !Lps(name, "library name")) return false;
-        if (!libraries_.emplace(id, name).second) {
+        if (!libraries_.Insert(id, name)) {
             return Fail(start, "library id " + std::to_string(id) + " declared twice");
         }
         return true;
     }
 
     bool KnownLibrary(std::int32_t id, std::size_t at) {
-        if (libraries_.count(id) != 0) return true;
+        if (libraries_.Find(id) != nullptr) {
+            if (recordLibraries_) librariesNamed_.push_back(id);
+            return true;
+        }
         return Fail(at, "library id " + std::to_string(id) + " was not declared before use");
     }
 
@@ -233,9 +273,42 @@ private:
         std::int32_t id = 0;
         std::string_view text;
         if (!I32(id, "BinaryObjectString") || !Lps(text, "string")) return false;
-        if (!IsValidUtf8(text)) text = g_.repaired.emplace_back(SanitizeUtf8(text));
+        if (!IsValidUtf8(text)) {
+            text = *g_.repaired.emplace_back(std::make_unique<std::string>(SanitizeUtf8(text)));
+        }
         if (!NewRecord(RecordKind::String, id, start, index)) return false;
         g_.records[index].text = text;
+        return true;
+    }
+
+    // Most records of a save file are ClassWithId objects of Int32 and Boolean members
+    // (ObjSave). Reads one in a single pass when it is that and everything is in bounds;
+    // otherwise touches nothing and returns false, and the general path takes over.
+    bool FixedClassWithId(std::size_t start) {
+        if (Left() < 8 || g_.records.size() >= options_.maxObjects) return false;
+        const auto read32 = [](const std::uint8_t* q) {
+            return static_cast<std::int32_t>(std::uint32_t{q[0]} | std::uint32_t{q[1]} << 8 |
+                                             std::uint32_t{q[2]} << 16 | std::uint32_t{q[3]} << 24);
+        };
+        const std::int32_t metaId = read32(p_ + 4);
+        std::uint32_t metaIndex = lastMeta_;
+        if (metaId != lastMetaId_ || lastMeta_ == kNoRecord) {
+            const std::uint32_t* found = metaById_.Find(metaId);
+            if (found == nullptr) return false;
+            metaIndex = *found;
+        }
+        const ClassMeta& meta = g_.metas[metaIndex];
+        if (meta.fixedBytes == 0 || meta.fixedBytes > Left() - 8) return false;
+        ObjectRecord& r = g_.records.emplace_back();
+        r.kind = RecordKind::Class;
+        r.id = read32(p_);
+        r.offset = static_cast<std::uint32_t>(start);
+        r.meta = metaIndex;
+        r.firstSlot = static_cast<std::uint32_t>(g_.slots.size());
+        r.slotCount = meta.memberCount;
+        p_ += 8;
+        g_.slots.resize(g_.slots.size() + meta.memberCount);
+        FixedValues(meta, r.firstSlot);
         return true;
     }
 
@@ -259,13 +332,13 @@ private:
             meta = lastMeta_;
             return true;
         }
-        const auto it = metaById_.find(metaId);
-        if (it == metaById_.end()) {
+        const std::uint32_t* found = metaById_.Find(metaId);
+        if (found == nullptr) {
             return Fail(at, "ClassWithId refers to class metadata " + std::to_string(metaId) +
                                 ", which no earlier record declares");
         }
         lastMetaId_ = metaId;
-        lastMeta_ = meta = it->second;
+        lastMeta_ = meta = *found;
         return true;
     }
 
@@ -273,14 +346,34 @@ private:
     bool ClassMetadata(std::uint8_t code, std::size_t start, std::int32_t& id,
                        std::uint32_t& metaIndex) {
         const bool typed = code == kClassWithMembersAndTypes || code == kSystemClassWithMembersAndTypes;
-        const bool hasLibrary = code == kClassWithMembersAndTypes || code == kClassWithMembers;
         ClassMeta meta;
         meta.offset = static_cast<std::uint32_t>(start);
-        std::int32_t count = 0;
-        if (!I32(id, "ClassInfo") || !Lps(meta.name, "class name") ||
-            !Count(count, "member count", 2)) {
-            return false;
+        if (!I32(id, "ClassInfo")) return false;
+        const std::uint8_t* body = p_;
+        const int cached = typed ? FindCached(code) : -1;
+        if (cached >= 0) {
+            if (!UseCached(static_cast<std::uint32_t>(cached), meta)) return false;
+        } else {
+            librariesNamed_.clear();
+            recordLibraries_ = true;
+            const bool parsed = ParseMetadata(code, start, meta);
+            recordLibraries_ = false;
+            if (!parsed) return false;
+            if (typed) Remember(code, body, meta);
         }
+        if (!metaById_.Insert(id, static_cast<std::uint32_t>(g_.metas.size()))) {
+            return Fail(start, "object id " + std::to_string(id) + " used twice");
+        }
+        metaIndex = static_cast<std::uint32_t>(g_.metas.size());
+        g_.metas.push_back(meta);
+        return true;
+    }
+
+    bool ParseMetadata(std::uint8_t code, std::size_t start, ClassMeta& meta) {
+        const bool typed = code == kClassWithMembersAndTypes || code == kSystemClassWithMembersAndTypes;
+        const bool hasLibrary = code == kClassWithMembersAndTypes || code == kClassWithMembers;
+        std::int32_t count = 0;
+        if (!Lps(meta.name, "class name") || !Count(count, "member count", 2)) return false;
         meta.firstMember = static_cast<std::uint32_t>(g_.members.size());
         meta.memberCount = static_cast<std::uint32_t>(count);
         g_.members.resize(g_.members.size() + meta.memberCount);
@@ -297,12 +390,72 @@ private:
         if (!typed) {
             if (StorageStatus s = schema_(meta.name, members); !s) return Fail(start, s.message());
         }
-        if (!metaById_.emplace(id, static_cast<std::uint32_t>(g_.metas.size())).second) {
-            return Fail(start, "object id " + std::to_string(id) + " used twice");
-        }
-        metaIndex = static_cast<std::uint32_t>(g_.metas.size());
-        g_.metas.push_back(meta);
+        meta.fixedBytes = FixedBytes(members);
         return true;
+    }
+
+    int FindCached(std::uint8_t code) const {
+        for (std::size_t i = 0; i < g_.metaCache.size(); ++i) {
+            const CachedMeta& c = g_.metaCache[i];
+            if (c.code == code && c.bytes.size() <= Left() &&
+                std::memcmp(p_, c.bytes.data(), c.bytes.size()) == 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    bool UseCached(std::uint32_t index, ClassMeta& meta) {
+        const CachedMeta& c = g_.metaCache[index];
+        for (std::int32_t library : c.libraries) {
+            if (libraries_.Find(library) == nullptr) {
+                return Fail(Pos(), "library id " + std::to_string(library) +
+                                       " was not declared before use");
+            }
+        }
+        meta.name = c.name;
+        meta.firstMember = static_cast<std::uint32_t>(g_.members.size());
+        meta.memberCount = static_cast<std::uint32_t>(c.members.size());
+        meta.fixedBytes = c.fixedBytes;
+        meta.cached = static_cast<std::int32_t>(index);
+        g_.members.insert(g_.members.end(), c.members.begin(), c.members.end());
+        p_ += c.bytes.size();
+        return true;
+    }
+
+    // Keeps the metadata just parsed (from `body` to here) for later streams.
+    void Remember(std::uint8_t code, const std::uint8_t* body, ClassMeta& meta) {
+        const auto size = static_cast<std::size_t>(p_ - body);
+        if (g_.metaCache.size() >= Graph::kMaxCachedMetas || size > 4096) return;
+        CachedMeta& c = g_.metaCache.emplace_back();
+        c.code = code;
+        c.bytes.assign(body, p_);
+        const auto moved = [&](std::string_view v) {
+            if (v.data() == nullptr) return v;
+            const auto at = reinterpret_cast<const std::uint8_t*>(v.data()) - body;
+            return std::string_view(reinterpret_cast<const char*>(c.bytes.data()) + at, v.size());
+        };
+        c.name = moved(meta.name);
+        c.members.assign(g_.members.begin() + meta.firstMember,
+                         g_.members.begin() + meta.firstMember + meta.memberCount);
+        for (MemberInfo& m : c.members) {
+            m.name = moved(m.name);
+            m.typeName = moved(m.typeName);
+        }
+        c.libraries = librariesNamed_;
+        c.fixedBytes = meta.fixedBytes;
+        meta.cached = static_cast<std::int32_t>(g_.metaCache.size() - 1);
+    }
+
+    static std::uint32_t FixedBytes(std::span<const MemberInfo> members) {
+        std::uint32_t total = 0;
+        for (const MemberInfo& m : members) {
+            if (m.binaryType != kPrimitive || (m.primitive != kInt32 && m.primitive != kBoolean)) {
+                return 0;
+            }
+            total += m.primitive == kInt32 ? 4 : 1;
+        }
+        return total;
     }
 
     bool MemberTypes(std::span<MemberInfo> members) {
@@ -355,32 +508,80 @@ private:
         g_.records[index].meta = metaIndex;
         g_.records[index].firstSlot = first;
         g_.records[index].slotCount = meta.memberCount;
+        if (meta.fixedBytes != 0 && meta.fixedBytes <= Left()) {
+            FixedValues(meta, first);
+            return true;
+        }
         for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-            const MemberInfo member = g_.members[meta.firstMember + i];
+            // Copied: nested records may grow g_.members.
+            const std::uint8_t type = g_.members[meta.firstMember + i].binaryType;
+            const std::uint8_t prim = g_.members[meta.firstMember + i].primitive;
+            if (type == kPrimitive) {
+                if (!PrimitiveSlot(prim, first + i)) return false;
+                continue;
+            }
             Slot slot;
-            if (!MemberSlot(member, depth, slot)) return false;
+            if (!SlotRecord(depth, false, slot)) return false;
             g_.slots[first + i] = slot;
         }
+        return true;
+    }
+
+    // Int32 and Boolean members only, with the bytes known to be there.
+    void FixedValues(const ClassMeta& meta, std::uint32_t first) {
+        const MemberInfo* info = &g_.members[meta.firstMember];
+        Slot* slot = &g_.slots[first];
+        for (std::uint32_t i = 0; i < meta.memberCount; ++i, ++slot) {
+            slot->tag = SlotTag::Prim;
+            slot->primitive = info[i].primitive;
+            slot->offset = static_cast<std::uint32_t>(Pos());
+            if (info[i].primitive == kInt32) {
+                slot->value = static_cast<std::int32_t>(
+                    std::uint32_t{p_[0]} | std::uint32_t{p_[1]} << 8 | std::uint32_t{p_[2]} << 16 |
+                    std::uint32_t{p_[3]} << 24);
+                p_ += 4;
+            } else {
+                slot->value = *p_++ != 0;
+            }
+        }
+    }
+
+    // Fills g_.slots[index] field by field: no temporary, which the hot loop would
+    // otherwise copy right after writing it.
+    bool PrimitiveSlot(std::uint8_t prim, std::uint32_t index) {
+        const auto at = static_cast<std::uint32_t>(Pos());
+        std::int64_t value = 0;
+        if (!ReadPrimitive(prim, value)) return false;
+        Slot& slot = g_.slots[index];
+        slot.tag = SlotTag::Prim;
+        slot.primitive = prim;
+        slot.offset = at;
+        slot.value = value;
         return true;
     }
 
     bool Primitive(std::uint8_t prim, Slot& slot) {
         slot.tag = SlotTag::Prim;
         slot.primitive = prim;
-        const int size = PrimitiveSize(prim);
-        if (size < 0) return Fail(Pos(), "unsupported primitive type " + std::to_string(prim));
-        if (prim == kBoolean) {
-            std::uint8_t b = 0;
-            if (!U8(b, "a Boolean")) return false;
-            slot.value = b != 0;  // any non-zero byte is true, as in .NET
-            return true;
-        }
+        return ReadPrimitive(prim, slot.value);
+    }
+
+    // Booleans and Int32 keep their value; other primitives are only stepped over.
+    bool ReadPrimitive(std::uint8_t prim, std::int64_t& value) {
         if (prim == kInt32) {
             std::int32_t v = 0;
             if (!I32(v, "an Int32")) return false;
-            slot.value = v;
+            value = v;
             return true;
         }
+        if (prim == kBoolean) {
+            std::uint8_t b = 0;
+            if (!U8(b, "a Boolean")) return false;
+            value = b != 0;  // any non-zero byte is true, as in .NET
+            return true;
+        }
+        const int size = PrimitiveSize(prim);
+        if (size < 0) return Fail(Pos(), "unsupported primitive type " + std::to_string(prim));
         if (size > 0) return Skip(static_cast<std::size_t>(size), PrimitiveName(prim));
         if (prim == kChar) return Utf8Char();
         std::string_view ignored;
@@ -446,12 +647,6 @@ private:
         slot.tag = SlotTag::NullRun;
         slot.value = n;
         return true;
-    }
-
-    bool MemberSlot(const MemberInfo& member, std::uint32_t depth, Slot& slot) {
-        slot.offset = static_cast<std::uint32_t>(Pos());
-        if (member.binaryType == kPrimitive) return Primitive(member.primitive, slot);
-        return SlotRecord(depth, false, slot);
     }
 
     // ---- arrays ----
@@ -546,12 +741,22 @@ private:
     }
 
     bool ArraySlots(std::int64_t length, std::uint32_t depth, std::uint32_t index) {
-        if (scratch_.size() <= depth) scratch_.resize(depth + 1);
-        std::vector<Slot>& buffer = scratch_[depth];  // deque: stays put while deeper levels grow
-        buffer.clear();
+        if (g_.arrayScratch.size() <= depth) g_.arrayScratch.resize(depth + 1);
+        g_.arrayScratch[depth].clear();
         std::int64_t filled = 0;
         while (filled < length) {
             Slot slot;
+            if (Left() >= 5 && *p_ == kMemberReference) {  // the usual slot, read inline
+                slot.tag = SlotTag::Ref;
+                slot.offset = static_cast<std::uint32_t>(Pos());
+                slot.value = static_cast<std::int32_t>(std::uint32_t{p_[1]} | std::uint32_t{p_[2]} << 8 |
+                                                       std::uint32_t{p_[3]} << 16 |
+                                                       std::uint32_t{p_[4]} << 24);
+                p_ += 5;
+                ++filled;
+                g_.arrayScratch[depth].push_back(slot);
+                continue;
+            }
             if (!SlotRecord(depth, true, slot)) return false;
             const std::int64_t n = slot.tag == SlotTag::NullRun ? slot.value : 1;
             if (filled + n > length) {
@@ -560,8 +765,9 @@ private:
                                              std::to_string(length - filled) + " slots left)");
             }
             filled += n;
-            buffer.push_back(slot);
+            g_.arrayScratch[depth].push_back(slot);
         }
+        const std::vector<Slot>& buffer = g_.arrayScratch[depth];
         ObjectRecord& r = g_.records[index];
         r.firstSlot = static_cast<std::uint32_t>(g_.slots.size());
         r.slotCount = static_cast<std::uint32_t>(buffer.size());
@@ -606,21 +812,21 @@ private:
         const std::uint64_t span = static_cast<std::uint64_t>(hi - lo) + 1;
         if (span <= 4 * records.size() + 64) {
             denseBase_ = lo;
-            dense_.assign(span, kNoRecord);
+            g_.denseIds.assign(span, kNoRecord);
             for (std::uint32_t i = 0; i < records.size(); ++i) {
-                std::uint32_t& cell = dense_[static_cast<std::size_t>(records[i].id - lo)];
+                std::uint32_t& cell = g_.denseIds[static_cast<std::size_t>(records[i].id - lo)];
                 if (cell != kNoRecord) return Duplicate(cell, i);
                 cell = i;
             }
             return true;
         }
-        sorted_.reserve(records.size());
-        for (std::uint32_t i = 0; i < records.size(); ++i) sorted_.emplace_back(records[i].id, i);
-        std::sort(sorted_.begin(), sorted_.end());
-        for (std::size_t i = 1; i < sorted_.size(); ++i) {
-            if (sorted_[i].first == sorted_[i - 1].first) {
-                return Duplicate(std::min(sorted_[i].second, sorted_[i - 1].second),
-                                 std::max(sorted_[i].second, sorted_[i - 1].second));
+        g_.sortedIds.reserve(records.size());
+        for (std::uint32_t i = 0; i < records.size(); ++i) g_.sortedIds.emplace_back(records[i].id, i);
+        std::sort(g_.sortedIds.begin(), g_.sortedIds.end());
+        for (std::size_t i = 1; i < g_.sortedIds.size(); ++i) {
+            if (g_.sortedIds[i].first == g_.sortedIds[i - 1].first) {
+                return Duplicate(std::min(g_.sortedIds[i].second, g_.sortedIds[i - 1].second),
+                                 std::max(g_.sortedIds[i].second, g_.sortedIds[i - 1].second));
             }
         }
         return true;
@@ -634,13 +840,13 @@ private:
     }
 
     std::uint32_t Find(std::int32_t id) const {
-        if (!dense_.empty()) {
+        if (!g_.denseIds.empty()) {
             const std::int64_t i = std::int64_t{id} - denseBase_;
-            return i >= 0 && i < static_cast<std::int64_t>(dense_.size()) ? dense_[i] : kNoRecord;
+            return i >= 0 && i < static_cast<std::int64_t>(g_.denseIds.size()) ? g_.denseIds[i] : kNoRecord;
         }
-        const auto it = std::lower_bound(sorted_.begin(), sorted_.end(),
+        const auto it = std::lower_bound(g_.sortedIds.begin(), g_.sortedIds.end(),
                                          std::pair<std::int32_t, std::uint32_t>(id, 0));
-        return it != sorted_.end() && it->first == id ? it->second : kNoRecord;
+        return it != g_.sortedIds.end() && it->first == id ? it->second : kNoRecord;
     }
 
     const std::uint8_t* begin_;
@@ -651,21 +857,52 @@ private:
     Graph& g_;
     StorageStatus status_;
     std::int32_t rootId_ = 0;
-    std::unordered_map<std::int32_t, std::string_view> libraries_;
-    std::unordered_map<std::int32_t, std::uint32_t> metaById_;
+    IdMap<std::string_view> libraries_;
+    IdMap<std::uint32_t> metaById_;
+    std::vector<std::int32_t> librariesNamed_;  // by the metadata being parsed
+    bool recordLibraries_ = false;
     std::int32_t lastMetaId_ = 0;
     std::uint32_t lastMeta_ = kNoRecord;
-    std::deque<std::vector<Slot>> scratch_;
     std::int64_t denseBase_ = 0;
-    std::vector<std::uint32_t> dense_;
-    std::vector<std::pair<std::int32_t, std::uint32_t>> sorted_;
 };
 
 }  // namespace
 
 StorageStatus ParseGraph(std::span<const std::uint8_t> bytes, const ReadOptions& options,
                          const SchemaLookup& schema, Graph& graph) {
+    // Our own files need about one record per 16 bytes and one slot per 4; reserving that
+    // spares the copies of growing, and stays proportional to the input.
+    graph.records.reserve(std::min(bytes.size() / 16 + 8, options.maxObjects));
+    graph.slots.reserve(bytes.size() / 4 + 8);
     return Parser(bytes, options, schema, graph).Run();
+}
+
+void Graph::Reset() {
+    // Buffers that a large stream left behind are given back rather than kept forever.
+    constexpr std::size_t kKeep = 1u << 14;
+    auto reset = [](auto& v) {
+        if (v.capacity() > kKeep) {
+            std::remove_reference_t<decltype(v)>().swap(v);
+        } else {
+            v.clear();
+        }
+    };
+    reset(metas);
+    reset(members);
+    reset(slots);
+    reset(records);
+    reset(denseIds);
+    reset(sortedIds);
+    repaired.clear();
+    for (auto& level : arrayScratch) reset(level);
+    if (metaCache.size() >= kMaxCachedMetas) metaCache.clear();
+    root = 0;
+}
+
+Graph& ThreadGraph() {
+    thread_local Graph graph;
+    graph.Reset();
+    return graph;
 }
 
 std::string_view ListElementName(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Record and type codes of MS-NRBF, and the byte-level helpers shared by the
 // writer and the parser. Internal to host/storage.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -68,41 +69,65 @@ const char* RecordName(std::uint8_t code);
 const char* BinaryTypeName(std::uint8_t code);
 const char* PrimitiveName(std::uint8_t code);
 
-/// Appends little-endian values to a byte vector.
+/// Appends little-endian values to a byte vector. Writes go to raw memory that is
+/// reserved ahead; Finish() trims the vector to what was written.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-
-    void U8(std::uint8_t v) { out_.push_back(v); }
-    void I32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16),
-                                   static_cast<std::uint8_t>(u >> 24)};
-        Raw(b, 4);
+    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {
+        out_.resize(std::max<std::size_t>(out_.capacity(), 256));
+        p_ = out_.data();
+        end_ = p_ + out_.size();
     }
-    void Raw(const void* data, std::size_t n) {
-        const std::size_t at = out_.size();
-        out_.resize(at + n);
-        std::memcpy(out_.data() + at, data, n);
+
+    void U8(std::uint8_t v) {
+        Need(1);
+        *p_++ = v;
+    }
+    void I32(std::int32_t v) {
+        Need(4);
+        const auto u = static_cast<std::uint32_t>(v);
+        p_[0] = static_cast<std::uint8_t>(u);
+        p_[1] = static_cast<std::uint8_t>(u >> 8);
+        p_[2] = static_cast<std::uint8_t>(u >> 16);
+        p_[3] = static_cast<std::uint8_t>(u >> 24);
+        p_ += 4;
     }
     /// LengthPrefixedString: 7-bit varint byte count, then the bytes.
     void Lps(std::string_view s) {
-        std::uint8_t prefix[5];
-        std::size_t n = 0;
+        Need(5 + s.size());
         auto len = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = len & 0x7F;
+        while (len >= 0x80) {
+            *p_++ = static_cast<std::uint8_t>(len | 0x80);
             len >>= 7;
-            if (len != 0) b |= 0x80;
-            prefix[n++] = b;
-        } while (len != 0);
-        Raw(prefix, n);
-        Raw(s.data(), s.size());
+        }
+        *p_++ = static_cast<std::uint8_t>(len);
+        if (!s.empty()) std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
     }
+    void Raw(const std::uint8_t* data, std::size_t n) {
+        Need(n);
+        std::memcpy(p_, data, n);
+        p_ += n;
+    }
+    /// Bytes written so far, and where they start (valid until the next write).
+    std::size_t Size() const { return static_cast<std::size_t>(p_ - out_.data()); }
+    const std::uint8_t* Data() const { return out_.data(); }
+    void Finish() { out_.resize(Size()); }
 
 private:
+    void Need(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    }
+    void Grow(std::size_t n) {
+        const auto used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n + 256));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+
     std::vector<std::uint8_t>& out_;
+    std::uint8_t* p_;
+    std::uint8_t* end_;
 };
 
 }  // namespace host::nrbf::wire

@@ -34,10 +34,46 @@ std::int32_t AddedCapacity(std::size_t size) {
     return static_cast<std::int32_t>(cap);
 }
 
+struct Metadata {
+    const void* key;
+    std::uint8_t flavour;  // 0 class, 1 enum, 2 list: the keys may be the same address
+    std::int32_t id = 0;
+};
+
+// A class record's metadata as written after its object id: the same for every file with
+// the same description, library name and library id, so it is written once per thread.
+struct CachedHeader {
+    std::uint64_t serial;
+    std::uint8_t flavour;  // 0 class, 2 list
+    std::int32_t libraryId;
+    std::string library;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The writer's bookkeeping, kept per thread so that encoding allocates nothing once warm.
+struct WriterScratch {
+    std::vector<CachedHeader> headers;
+    std::vector<Pending> queue;
+    std::vector<Metadata> metadata;
+    std::vector<std::pair<const ClassDesc*, std::int32_t>> emptyArrays;
+    std::vector<std::pair<const ClassDesc*, std::string>> listNames;
+};
+
 class Writer {
 public:
-    Writer(std::string_view library, std::vector<std::uint8_t>& out)
-        : library_(library), w_(out) {}
+    Writer(std::string_view library, std::vector<std::uint8_t>& out, WriterScratch& scratch)
+        : library_(library),
+          w_(out),
+          queue_(scratch.queue),
+          metadata_(scratch.metadata),
+          emptyArrays_(scratch.emptyArrays),
+          listNames_(scratch.listNames),
+          headers_(scratch.headers) {
+        queue_.clear();
+        metadata_.clear();
+        emptyArrays_.clear();
+        listNames_.clear();
+    }
 
     void Run(const ClassDesc& type, const void* root) {
         w_.U8(kHeader);
@@ -55,6 +91,7 @@ public:
             }
         }
         w_.U8(kMessageEnd);
+        w_.Finish();
     }
 
 private:
@@ -125,9 +162,31 @@ private:
         for (const MemberDesc& m : p.type->members()) WriteValue(m, m.field(p.object));
     }
 
+    // Writes the cached metadata of (type, flavour) and returns true, or returns false
+    // and remembers where the caller starts writing it (see RememberHeader).
+    bool CachedHeaderFor(const ClassDesc& type, std::uint8_t flavour) {
+        for (const CachedHeader& h : headers_) {
+            if (h.serial == type.serial() && h.flavour == flavour && h.libraryId == libraryId_ &&
+                h.library == library_) {
+                w_.Raw(h.bytes.data(), h.bytes.size());
+                return true;
+            }
+        }
+        headerStart_ = w_.Size();
+        return false;
+    }
+
+    void RememberHeader(const ClassDesc& type, std::uint8_t flavour) {
+        if (headers_.size() >= 64) headers_.clear();
+        const std::uint8_t* start = w_.Data() + headerStart_;
+        headers_.push_back({type.serial(), flavour, libraryId_, std::string(library_),
+                            std::vector<std::uint8_t>(start, w_.Data() + w_.Size())});
+    }
+
     void WriteClassHeader(const ClassDesc& type, std::int32_t id) {
         w_.U8(kClassWithMembersAndTypes);
         w_.I32(id);
+        if (CachedHeaderFor(type, 0)) return;
         w_.Lps(type.name());
         w_.I32(static_cast<std::int32_t>(type.members().size()));
         for (const MemberDesc& m : type.members()) w_.Lps(m.name);
@@ -149,6 +208,7 @@ private:
             }
         }
         w_.I32(libraryId_);
+        RememberHeader(type, 0);
     }
 
     static std::uint8_t WireType(MemberKind kind) {
@@ -236,20 +296,29 @@ private:
             meta = p.id;
             w_.U8(kSystemClassWithMembersAndTypes);
             w_.I32(p.id);
-            w_.Lps(ListTypeName(*p.type));
-            w_.I32(3);
-            w_.Lps("_items");
-            w_.Lps("_size");
-            w_.Lps("_version");
-            w_.U8(kClass);
-            w_.U8(kPrimitive);
-            w_.U8(kPrimitive);
-            std::string arrayName = p.type->name() + "[]";
-            w_.Lps(arrayName);
-            w_.I32(libraryId_);
-            w_.U8(kInt32);
-            w_.U8(kInt32);
+            if (!CachedHeaderFor(*p.type, 2)) WriteListHeader(*p.type);
         }
+        WriteListValues(p);
+    }
+
+    void WriteListHeader(const ClassDesc& element) {
+        w_.Lps(ListTypeName(element));
+        w_.I32(3);
+        w_.Lps("_items");
+        w_.Lps("_size");
+        w_.Lps("_version");
+        w_.U8(kClass);
+        w_.U8(kPrimitive);
+        w_.U8(kPrimitive);
+        arrayName_.assign(element.name()).append("[]");
+        w_.Lps(arrayName_);
+        w_.I32(libraryId_);
+        w_.U8(kInt32);
+        w_.U8(kInt32);
+        RememberHeader(element, 2);
+    }
+
+    void WriteListValues(const Pending& p) {
         const std::size_t size = p.ops->size(p.object);
         const std::int32_t itemsId =
             size == 0 ? EmptyArrayId(*p.type) : NewIdQueued(Pending::Kind::Array, p);
@@ -295,21 +364,18 @@ private:
         }
     }
 
-    struct Metadata {
-        const void* key;
-        std::uint8_t flavour;  // 0 class, 1 enum, 2 list: the keys may be the same address
-        std::int32_t id = 0;
-    };
-
     std::string_view library_;
     ByteWriter w_;
+    std::string arrayName_;
+    std::size_t headerStart_ = 0;
     std::int32_t counter_ = 1;
     std::int32_t libraryId_ = 0;
     const ClassDesc* prevEmptyArray_ = nullptr;
-    std::vector<Pending> queue_;
-    std::vector<Metadata> metadata_;
-    std::vector<std::pair<const ClassDesc*, std::int32_t>> emptyArrays_;
-    std::vector<std::pair<const ClassDesc*, std::string>> listNames_;
+    std::vector<Pending>& queue_;
+    std::vector<Metadata>& metadata_;
+    std::vector<std::pair<const ClassDesc*, std::int32_t>>& emptyArrays_;
+    std::vector<std::pair<const ClassDesc*, std::string>>& listNames_;
+    std::vector<CachedHeader>& headers_;
 };
 
 }  // namespace
@@ -317,7 +383,9 @@ private:
 void Encode(const ClassDesc& type, const void* object, std::string_view library,
             std::vector<std::uint8_t>& out) {
     out.clear();
-    Writer(library, out).Run(type, object);
+    thread_local WriterScratch scratch;
+    Writer(library, out, scratch).Run(type, object);
+    if (scratch.queue.capacity() > (1u << 14)) scratch = WriterScratch{};
 }
 
 }  // namespace host::nrbf

@@ -1,0 +1,192 @@
+#include "app/Runner.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "app/Trace.h"
+#include "flow/Game.h"
+#include "flow/GameHandler.h"
+#include "host/backend/headless/InputTimeline.h"
+#include "host/core/Engine.h"
+#include "host/core/Log.h"
+#include "host/core/Time.h"
+#include "host/scenefile/SceneFiles.h"
+#include "host/services/Application.h"
+#include "host/services/Random.h"
+#include "host/storage/File.h"
+#include "host/storage/Storage.h"
+
+namespace {
+
+bool ParseNumber(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+
+const char* StateName(TheStates s) {
+    switch (s) {
+        case TheStates::None: return "None";
+        case TheStates::Start: return "Start";
+        case TheStates::Normal: return "Normal";
+        case TheStates::Interaction: return "Interaction";
+        case TheStates::End: return "End";
+        case TheStates::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+std::string DefaultContentDir() {
+    if (const char* env = std::getenv("DUNMOOR_CONTENT")) return env;
+#ifdef DUNMOOR_CONTENT_DIR
+    return DUNMOOR_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+}  // namespace
+
+bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
+    o.contentDir = DefaultContentDir();
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        double d = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            o.scene = v;
+        } else if (a == "--seconds" || a == "--frames" || a == "--frame-time" || a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 0) {
+                error = "option " + a + " needs a non-negative number, not '" + v + "'";
+                return false;
+            }
+            if (a == "--seconds") o.seconds = d;
+            else if (a == "--frames") o.frames = static_cast<int>(d);
+            else if (a == "--seed") o.seed = static_cast<uint32_t>(d);
+            else if (d <= 0 || d > 1) {
+                error = "--frame-time must be above 0 and at most 1 second";
+                return false;
+            } else o.frameTime = d;
+        } else if (a == "--input" || a == "--data-dir" || a == "--trace" || a == "--content") {
+            if (!value(v)) return false;
+            (a == "--input" ? o.inputFile : a == "--data-dir" ? o.dataDir : a == "--trace" ? o.traceFile : o.contentDir) = v;
+        } else {
+            error = "unknown option '" + a + "' (see dunmoor --help)";
+            return false;
+        }
+    }
+    if (o.seconds && o.frames) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+/// Follows the game from outside: scenes, states, story, saves and log lines.
+class Watcher {
+public:
+    explicit Watcher(Trace& trace) : trace_(trace) {
+        connection_ = GameHandler::stateEntered.Connect([this](TheStates s) { trace_.GameState(StateName(s)); });
+    }
+    ~Watcher() { GameHandler::stateEntered.Disconnect(connection_); }
+
+    void AfterFrame(host::Engine& engine) {
+        host::Scene s = engine.activeScene();
+        if (s.handle != sceneHandle_) {
+            sceneHandle_ = s.handle;
+            trace_.SceneLoaded(s.name, s.buildIndex);
+            story_.reset();
+        }
+        if (GameHandler* h = Game::handler) {
+            int value = static_cast<int>(h->storyState);
+            if (!story_ || *story_ != value) {
+                story_ = value;
+                auto name = StoryStatesName(h->storyState);
+                trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
+            }
+        }
+    }
+
+private:
+    Trace& trace_;
+    int sceneHandle_ = -1;
+    int connection_ = 0;
+    std::optional<int> story_;
+};
+
+}  // namespace
+
+int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    if (!o.dataDir.empty()) host::Storage::SetDataFolder(o.dataDir);
+    Trace trace;
+    std::string error;
+    if (!trace.Open(o.traceFile, o.quiet ? nullptr : &out, error)) {
+        err << "dunmoor: " << error << "\n";
+        return 2;
+    }
+    int logSink = host::Log::AddSink(
+        [&trace](host::LogLevel l, std::string_view text) { trace.LogLine(host::LogLevelName(l), std::string(text)); });
+    host::File::SetWriteObserver([&trace](const std::string& path) { trace.FileWritten(path); });
+    struct Cleanup {
+        int sink;
+        ~Cleanup() {
+            host::Log::RemoveSink(sink);
+            host::File::SetWriteObserver(nullptr);
+        }
+    } cleanup{logSink};
+
+    host::Engine engine;
+    host::Random::InitState(o.seed);
+    if (!host::scenefile::InstallBuild(engine, o.contentDir, error)) {
+        err << "dunmoor: " << error << "\n";
+        return 2;
+    }
+    host::headless::InputTimeline timeline;
+    if (!o.inputFile.empty() && !timeline.Load(o.inputFile, error)) {
+        err << "dunmoor: " << error << "\n";
+        return 2;
+    }
+    int start = 0;
+    if (!o.scene.empty()) {
+        start = host::SceneManager::GetBuildIndexByName(o.scene);
+        if (start < 0) {
+            err << "dunmoor: scene '" << o.scene << "' is not in the build list\n";
+            return 2;
+        }
+    }
+    engine.RequestLoad(start);
+
+    // Without a length, a scripted run lasts until its last input plus two seconds.
+    double seconds = o.seconds.value_or(o.inputFile.empty() ? 60.0 : timeline.duration() + 2.0);
+    long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
+    Watcher watcher(trace);
+    long frame = 0;
+    for (; frame < frames; ++frame) {
+        timeline.ApplyFrame(host::Time::timeAsDouble() + o.frameTime, host::Time::frameCount() + 1);
+        engine.Step(o.frameTime);
+        if (engine.hasFatalError()) {
+            err << "dunmoor: " << engine.fatalError() << "\n";
+            return 2;
+        }
+        watcher.AfterFrame(engine);
+        if (host::Application::quitRequested()) break;
+    }
+    trace.End(host::Time::frameCount(), host::Time::timeAsDouble());
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Plays the game: loads the build, starts at a scene, steps frames (a fixed frame
+// time when headless, as fast as the machine allows), feeds scripted input and
+// reports what happens.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;                 ///< empty: build index 0
+    std::optional<double> seconds;     ///< game seconds to run
+    std::optional<int> frames;         ///< frames to run
+    double frameTime = 1.0 / 60.0;
+    uint32_t seed = 1;
+    std::string inputFile;
+    std::string dataDir;
+    std::string traceFile;
+    std::string contentDir;
+    bool quiet = false;                ///< no watcher lines on stdout
+};
+
+/// Parses the arguments after "run"; false with `error` on a bad command line.
+bool ParseRunOptions(int argc, char** argv, RunOptions& out, std::string& error);
+
+/// Runs the game; the exit status of the process (0 on success, non-zero when a scene or
+/// the build could not be loaded or the input timeline is broken).
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,52 @@
+// dunmoor: plays the game (a window where there is a display, headless otherwise)
+// and carries the tools for players and support.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/Runner.h"
+#include "app/save_tool/SaveTool.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: dunmoor run [--headless] [--scene NAME] [--seconds S | --frames N]\n"
+    "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
+    "                   [--trace FILE] [--content DIR] [--quiet]\n"
+    "       dunmoor save show [--data-dir DIR | FILE]\n"
+    "       dunmoor save check [--data-dir DIR | FILE]\n"
+    "       dunmoor --help | --version\n"
+    "\n"
+    "run      plays the game from the main menu (or --scene). Headless runs step a fixed\n"
+    "         frame time (default 1/60 s) as fast as the machine allows and play the\n"
+    "         input timeline given with --input (see docs/input-timeline.md).\n"
+    "         --trace writes one JSON object per line (see docs/trace.md).\n"
+    "save     shows or checks the two save files of the data folder.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+        !std::strcmp(argv[1], "help")) {
+        std::cout << kUsage;
+        return argc < 2 ? 1 : 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::cout << "dunmoor " << DUNMOOR_VERSION << "\n";
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "run")) {
+        RunOptions options;
+        std::string error;
+        if (!ParseRunOptions(argc - 2, argv + 2, options, error)) {
+            std::cerr << "dunmoor: " << error << "\n";
+            return 2;
+        }
+        // No window backend yet: every run is headless.
+        options.headless = true;
+        return RunGame(options, std::cout, std::cerr);
+    }
+    if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
+    std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;
+    return 2;
+}

@@ -1,0 +1,110 @@
+#include "host/services/Localization.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "host/core/AssetCache.h"
+#include "host/core/Log.h"
+
+namespace host {
+
+namespace {
+struct State {
+    std::string language;
+    std::map<std::string, std::string, std::less<>> table;
+    std::set<std::string, std::less<>> warned;
+    bool loaded = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool Flatten(const nlohmann::json& j, const std::string& prefix,
+             std::map<std::string, std::string, std::less<>>& out, std::string& error) {
+    for (auto& [k, v] : j.items()) {
+        std::string key = prefix.empty() ? k : prefix + "/" + k;
+        if (v.is_string()) out[key] = v.get<std::string>();
+        else if (v.is_object()) {
+            if (!Flatten(v, key, out, error)) return false;
+        } else {
+            error = "/" + key + ": expected a text or an object of texts";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsSafeLanguage(std::string_view l) {
+    if (l.empty() || l.size() > 32) return false;
+    for (char c : l)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+}  // namespace
+
+bool Localization::SetTable(std::string_view language, std::string_view json, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "expected a JSON object of texts";
+        return false;
+    }
+    std::map<std::string, std::string, std::less<>> table;
+    if (!Flatten(j, "", table, error)) return false;
+    State& s = S();
+    s.language = std::string(language);
+    s.table = std::move(table);
+    s.warned.clear();
+    s.loaded = true;
+    return true;
+}
+
+bool Localization::SetLanguage(std::string_view language, std::string& error) {
+    if (!IsSafeLanguage(language)) {
+        error = "bad language name '" + std::string(language) + "'";
+        return false;
+    }
+    std::string path = AssetCache::Get().root() + "/localization/" + std::string(language) + ".json";
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": no such table";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!SetTable(language, text.str(), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+const std::string& Localization::language() {
+    State& s = S();
+    if (!s.loaded) {
+        std::string error;
+        if (!SetLanguage("English", error)) {
+            s.loaded = true;  // warn once, then go on with the keys themselves
+            s.language = "English";
+            Log::Warning("Localization: " + error);
+        }
+    }
+    return s.language;
+}
+
+std::string Localization::Get(std::string_view termKey) {
+    language();
+    State& s = S();
+    if (auto it = s.table.find(termKey); it != s.table.end()) return it->second;
+    if (s.warned.insert(std::string(termKey)).second)
+        Log::Warning("Localization: no text for term '" + std::string(termKey) + "' in " +
+                     s.language);
+    return std::string(termKey);
+}
+
+void Localization::Reset() { S() = State{}; }
+
+}  // namespace host
