@@ -101,18 +101,19 @@ namespace {
 /// Follows the game from outside: scenes, states, story, saves and log lines.
 class Watcher {
 public:
-    explicit Watcher(Trace& trace) : trace_(trace) {
+    Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
         connection_ = GameHandler::stateEntered.Connect([this](TheStates s) { trace_.GameState(StateName(s)); });
-    }
-    ~Watcher() { GameHandler::stateEntered.Disconnect(connection_); }
-
-    void AfterFrame(host::Engine& engine) {
-        host::Scene s = engine.activeScene();
-        if (s.handle != sceneHandle_) {
-            sceneHandle_ = s.handle;
+        sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
-        }
+        });
+    }
+    ~Watcher() {
+        GameHandler::stateEntered.Disconnect(connection_);
+        engine_.activeSceneChanged.Disconnect(sceneConnection_);
+    }
+
+    void AfterFrame() {
         if (GameHandler* h = Game::handler) {
             int value = static_cast<int>(h->storyState);
             if (!story_ || *story_ != value) {
@@ -125,8 +126,8 @@ public:
 
 private:
     Trace& trace_;
-    int sceneHandle_ = -1;
-    int connection_ = 0;
+    host::Engine& engine_;
+    int connection_ = 0, sceneConnection_ = 0;
     std::optional<int> story_;
 };
 
@@ -175,7 +176,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Without a length, a scripted run lasts until its last input plus two seconds.
     double seconds = o.seconds.value_or(o.inputFile.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
-    Watcher watcher(trace);
+    Watcher watcher(trace, engine);
     long frame = 0;
     for (; frame < frames; ++frame) {
         timeline.ApplyFrame(host::Time::timeAsDouble() + o.frameTime, host::Time::frameCount() + 1);
@@ -184,7 +185,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
             err << "dunmoor: " << engine.fatalError() << "\n";
             return 2;
         }
-        watcher.AfterFrame(engine);
+        watcher.AfterFrame();
         if (host::Application::quitRequested()) break;
     }
     trace.End(host::Time::frameCount(), host::Time::timeAsDouble());

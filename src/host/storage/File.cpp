@@ -111,6 +111,13 @@ StorageResult<std::vector<std::uint8_t>> File::ReadAllBytes(const std::string& p
     return bytes;
 }
 
+namespace {
+std::function<void(const std::string&)>& WriteObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+}  // namespace
+
 StorageStatus File::WriteAllBytesAtomic(const std::string& path,
                                         std::span<const std::uint8_t> bytes) {
     if (path.empty() || path.back() == '/') {
@@ -133,7 +140,12 @@ StorageStatus File::WriteAllBytesAtomic(const std::string& path,
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return IoFailure("cannot open the folder", folder, errno);
     if (::fsync(dir.get()) != 0) return IoFailure("cannot flush the folder", folder, errno);
+    if (WriteObserver()) WriteObserver()(path);
     return StorageStatus::Ok();
+}
+
+void File::SetWriteObserver(std::function<void(const std::string&)> observer) {
+    WriteObserver() = std::move(observer);
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // Whole-file operations for save data. Paths are plain filesystem paths
 // (usually Storage::PersistentDataPath() + "/Name.dat").
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
                                              std::span<const std::uint8_t> bytes);
 
     static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+
+    /// Called with the path after every successful WriteAllBytesAtomic (tools follow saves
+    /// with it); an empty function removes it.
+    static void SetWriteObserver(std::function<void(const std::string&)> observer);
 };
 
 }  // namespace host
