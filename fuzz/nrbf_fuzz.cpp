@@ -19,7 +19,8 @@ void Check(std::span<const std::uint8_t> bytes, bool skipUnknown) {
     T back{};
     const auto status = host::nrbf::Decode(again, back);
     if (!status || !(back == record)) {
-        std::fprintf(stderr, "re-encoded record does not read back: %s\n", status.ToString().c_str());
+        std::fprintf(stderr, "re-encoded record does not read back: %s\n",
+                     status.ToString().c_str());
         __builtin_trap();
     }
 }

@@ -17,9 +17,10 @@ fail() {
 }
 
 command -v clang++ >/dev/null || fail "clang++ not found"
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMOOR_FUZZ=ON -DDUNMOOR_BENCH=OFF >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; fail "cmake configure failed"; }
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMOOR_FUZZ=ON -DDUNMOOR_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; fail "cmake configure failed"; }
 cmake --build "$build" --target nrbf_fuzz || fail "build failed"
 
 corpus="$build/nrbf-corpus"

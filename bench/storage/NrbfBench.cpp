@@ -62,12 +62,24 @@ void RoundTrip(benchmark::State& state, const T& record) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PrioEncode(benchmark::State& s) { Encode(s, Prio()); }
-void BM_PrioDecode(benchmark::State& s) { Decode(s, Prio()); }
-void BM_PrioRoundTrip(benchmark::State& s) { RoundTrip(s, Prio()); }
-void BM_SaveEncode(benchmark::State& s) { Encode(s, Save(static_cast<int>(s.range(0)))); }
-void BM_SaveDecode(benchmark::State& s) { Decode(s, Save(static_cast<int>(s.range(0)))); }
-void BM_SaveRoundTrip(benchmark::State& s) { RoundTrip(s, Save(static_cast<int>(s.range(0)))); }
+void BM_PrioEncode(benchmark::State& s) {
+    Encode(s, Prio());
+}
+void BM_PrioDecode(benchmark::State& s) {
+    Decode(s, Prio());
+}
+void BM_PrioRoundTrip(benchmark::State& s) {
+    RoundTrip(s, Prio());
+}
+void BM_SaveEncode(benchmark::State& s) {
+    Encode(s, Save(static_cast<int>(s.range(0))));
+}
+void BM_SaveDecode(benchmark::State& s) {
+    Decode(s, Save(static_cast<int>(s.range(0))));
+}
+void BM_SaveRoundTrip(benchmark::State& s) {
+    RoundTrip(s, Save(static_cast<int>(s.range(0))));
+}
 
 BENCHMARK(BM_PrioEncode);
 BENCHMARK(BM_PrioDecode);

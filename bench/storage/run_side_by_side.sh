@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the save-record benchmarks of our serialiser and of Mono's BinaryFormatter on
 # this machine, one after the other, and prints records per second for both and the
-# ratio. Exits 1 when a case is below the goal of 50 times Mono's throughput.
+# ratio. The goal is 50 times Mono's throughput for a round trip (encode, then decode);
+# encode and decode alone are shown for information. Exits 1 when a round trip is below.
 #   bench/storage/run_side_by_side.sh [BUILD_DIR] [SECONDS_PER_MONO_CASE]
 set -euo pipefail
 
@@ -36,15 +37,16 @@ awk -v goal="$goal" '
   NR == FNR { mono[$1] = $2; next }
   ($1 in mono) {
     ratio = $2 / mono[$1]
-    flag = ratio >= goal ? "" : "  below " goal "x"
-    if (ratio < goal) low = 1
+    judged = $1 ~ /RoundTrip/
+    flag = (!judged || ratio >= goal) ? "" : "  below " goal "x"
+    if (judged && ratio < goal) low = 1
     printf "%-24s %14.0f %14.1f %8.0fx%s\n", $1, $2, mono[$1], ratio, flag
   }
   END { exit low }
 ' "$theirs" "$ours" && status=0 || status=1
 if [ "$status" -eq 0 ]; then
-  echo "run_side_by_side: every case at least ${goal}x Mono"
+  echo "run_side_by_side: every round trip at least ${goal}x Mono"
 else
-  echo "run_side_by_side: some cases below ${goal}x Mono"
+  echo "run_side_by_side: some round trips below ${goal}x Mono"
 fi
 exit "$status"

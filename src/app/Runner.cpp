@@ -11,6 +11,7 @@
 #include "host/core/Log.h"
 #include "host/core/Time.h"
 #include "host/scenefile/SceneFiles.h"
+#include "host/services/Analytics.h"
 #include "host/services/Application.h"
 #include "host/services/Random.h"
 #include "host/storage/File.h"
@@ -154,11 +155,15 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    if (!host::AnalyticsService::Get().SetLogFile(host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
+        err << "dunmoor: analytics events are not logged: " << error << "\n";
     if (!host::scenefile::InstallBuild(engine, o.contentDir, error)) {
         err << "dunmoor: " << error << "\n";
         return 2;
     }
-    host::headless::InputTimeline timeline;
+    // The timeline plays inside the frame, with the engine's own game time, so that
+    // a paused game (time scale 0) holds its scripted input too.
+    host::headless::InputTimeline& timeline = engine.GetService<host::headless::InputTimelinePlayer>().timeline;
     if (!o.inputFile.empty() && !timeline.Load(o.inputFile, error)) {
         err << "dunmoor: " << error << "\n";
         return 2;
@@ -179,7 +184,6 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     Watcher watcher(trace, engine);
     long frame = 0;
     for (; frame < frames; ++frame) {
-        timeline.ApplyFrame(host::Time::timeAsDouble() + o.frameTime, host::Time::frameCount() + 1);
         engine.Step(o.frameTime);
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";

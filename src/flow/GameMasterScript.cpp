@@ -53,7 +53,7 @@ void GameMasterScript::Awake() {
 
 void GameMasterScript::OnDestroy() {
     if (sceneChangedConnection) host::Engine::Current().activeSceneChanged.Disconnect(sceneChangedConnection);
-    if (control == this) control.reset();
+    if (control.get() == this) control.reset();
 }
 
 void GameMasterScript::Start() { host::VR::LoadDeviceByName("cardboard"); }

@@ -76,7 +76,9 @@ TEST_F(ForcedSpawnTest, ChoosesThePointByKindViewAndMesh) {
         EXPECT_NEAR(Vector3::Distance(enemy->transform()->position(), c.at), 0, 0.2f);
         EXPECT_EQ(handler->mansionSpawn, c.mansion);
         EXPECT_EQ(sound->isPlaying(), c.hard);
-        if (c.mansion && c.placed) EXPECT_EQ(Voziruv::oldPos, start);
+        if (c.mansion && c.placed) {
+            EXPECT_EQ(Voziruv::oldPos, start);
+        }
     }
 }
 
@@ -99,6 +101,7 @@ TEST_F(ForcedSpawnTest, PlacedSpawnPausesTheLoopAndAFailedOneLeavesItRunning) {
 }
 
 TEST_F(ForcedSpawnTest, MansionScareSendsHimBackAfterOneSecond) {
+    search->SetEnabled(false);  // no teleport in between
     const Vector3 start{5, 0, 30};
     enemy->transform()->SetPosition(start);
     ForcedSpawn mansion;

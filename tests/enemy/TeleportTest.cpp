@@ -134,7 +134,9 @@ TEST_F(TeleportTest, RandomPlayerInNeedsSnappingToMoveThePointAway) {
         search->ChangePosition(SpawnCommand::RandomPlayerIn);
         EXPECT_EQ(!(EnemyAt() == before), c.moves) << c.height;
         EXPECT_EQ(log.Contains("No Matchable Spawn!"), !c.moves) << c.height;
-        if (c.moves) EXPECT_GT(Vector3::Distance(EnemyAt(), player->transform()->position()), 7);
+        if (c.moves) {
+            EXPECT_GT(Vector3::Distance(EnemyAt(), player->transform()->position()), 7);
+        }
     }
 }
 
@@ -256,7 +258,7 @@ TEST_F(TeleportTest, DrawIsScaledByCountersAndStateBeforeTheCurve) {
     };
     // state None (0.95), counter 1 (1.005): r = u * 0.955 * (cycles / 200 + 1).
     EXPECT_NEAR(mean(0), 47.3, 2.0);
-    EXPECT_NEAR(mean(100), 67.5, 2.5);  // the draws beyond 100 are cut to 100
+    EXPECT_NEAR(mean(100), 64.7, 2.0);  // the draws beyond 100 are cut to 100
 }
 
 }  // namespace

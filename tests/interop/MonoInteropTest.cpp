@@ -43,7 +43,8 @@ ShellRun Shell(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        r.out.append(buffer, n);
     const int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -80,9 +81,13 @@ std::string Show(const std::vector<ObjSave>& list) {
     return out + "]";
 }
 
-std::string Show(const TheSaveGame& s) { return "TheSaveGame iActs=" + Show(s.iActs) + " trigs=" + Show(s.trigs); }
+std::string Show(const TheSaveGame& s) {
+    return "TheSaveGame iActs=" + Show(s.iActs) + " trigs=" + Show(s.trigs);
+}
 
-std::string Show(const Leaf& l) { return std::to_string(l.n) + ":" + Hex(l.tag); }
+std::string Show(const Leaf& l) {
+    return std::to_string(l.n) + ":" + Hex(l.tag);
+}
 
 std::string Show(const std::vector<Leaf>& list) {
     std::string out = "[";
@@ -107,8 +112,9 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
 }
 
 void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class MonoInterop : public ::testing::Test {
@@ -120,8 +126,9 @@ protected:
         dir_ = fs::temp_directory_path() / ("dunmoor_interop_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "ours");
         fs::create_directories(dir_ / "mono");
-        const ShellRun build = Shell(mcs_ + " -nologo -out:" + (dir_ / "Assembly-CSharp.exe").string() +
-                                " " + DUNMOOR_INTEROP_CS + " 2>&1");
+        const ShellRun build =
+            Shell(mcs_ + " -nologo -out:" + (dir_ / "Assembly-CSharp.exe").string() + " " +
+                  DUNMOOR_INTEROP_CS + " 2>&1");
         buildLog_ = build.out;
         built_ = build.exitCode == 0;
     }
@@ -159,7 +166,8 @@ TEST_F(MonoInterop, MonoReadsWhatWeWrite) {
     };
     PrioGameData prio;
     write("prio_default.dat", prio);
-    prio = {7, "Kapitel \xC3\x9C \xF0\x9F\x91\xBB", true, false, static_cast<StoryStates>(14), -3, true};
+    prio = {7,   "Kapitel \xC3\x9C \xF0\x9F\x91\xBB", true, false, static_cast<StoryStates>(14), -3,
+            true};
     write("prio_unicode.dat", prio);
     prio.currentPart = std::string(300, 'a');
     prio.storyToLoad = StoryStates::None;
@@ -167,7 +175,8 @@ TEST_F(MonoInterop, MonoReadsWhatWeWrite) {
     prio.currentPart = "";
     write("prio_empty.dat", prio);
     for (int n : {0, 1, 4, 5, 100, 1000}) {
-        write("save_" + std::to_string(n) + ".dat", TheSaveGame{Entries(n, 0), Entries(n / 2, -50)});
+        write("save_" + std::to_string(n) + ".dat",
+              TheSaveGame{Entries(n, 0), Entries(n / 2, -50)});
     }
     write("node.dat", nrbf_test::Sample());
 
@@ -214,9 +223,12 @@ TEST_F(MonoInterop, WeReadWhatMonoWritesAndWriteItTheSameWay) {
         const bool isCanonical = kind == "canonical";
         (isCanonical ? canonical : variants)++;
         const fs::path file = dir_ / "mono" / name;
-        if (name.starts_with("prio_")) CheckMonoFile<PrioGameData>(file, isCanonical, values);
-        else if (name.starts_with("save_")) CheckMonoFile<TheSaveGame>(file, isCanonical, values);
-        else CheckMonoFile<Node>(file, isCanonical, values);
+        if (name.starts_with("prio_"))
+            CheckMonoFile<PrioGameData>(file, isCanonical, values);
+        else if (name.starts_with("save_"))
+            CheckMonoFile<TheSaveGame>(file, isCanonical, values);
+        else
+            CheckMonoFile<Node>(file, isCanonical, values);
     }
     EXPECT_GT(canonical, 0) << run.out;
     EXPECT_GT(variants, 0) << run.out;

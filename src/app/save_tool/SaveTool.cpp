@@ -87,7 +87,8 @@ Inspection Inspect(const std::string& path, std::string_view expected) {
     out.bytes = bytes->size();
     std::string root(expected);
     if (root.empty()) {
-        const host::nrbf::ClassDesc* known[] = {&PrioGameData::NrbfClass(), &TheSaveGame::NrbfClass()};
+        const host::nrbf::ClassDesc* known[] = {&PrioGameData::NrbfClass(),
+                                                &TheSaveGame::NrbfClass()};
         auto name = host::nrbf::RootClassName(*bytes, known);
         if (!name) {
             out.status = "damaged";
@@ -102,7 +103,8 @@ Inspection Inspect(const std::string& path, std::string_view expected) {
         DecodeAs<TheSaveGame>(*bytes, out);
     } else {
         out.status = "damaged";
-        out.error = host::StorageStatus::FailAt(0, "the root record '" + root + "' is not a save record");
+        out.error =
+            host::StorageStatus::FailAt(0, "the root record '" + root + "' is not a save record");
     }
     return out;
 }
@@ -129,7 +131,9 @@ Json ToJson(const Inspection& i) {
     return j;
 }
 
-bool Healthy(const Inspection& i) { return i.status == "ok" || i.status == "absent"; }
+bool Healthy(const Inspection& i) {
+    return i.status == "ok" || i.status == "absent";
+}
 
 }  // namespace
 

@@ -26,11 +26,14 @@ public:
     /// Buttons 0..2; others are ignored.
     static void MouseButton(int button, bool down) {
         if (button >= 0 && button <= 2)
-            Service().SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
+            Service().SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button),
+                             down);
     }
     static void MousePosition(Vector2 pixels) { Service().SetMousePosition(pixels); }
     static void Acceleration(Vector3 g) { Service().SetAcceleration(g); }
-    static void HeadPose(float yaw, float pitch, float roll) { Service().SetHeadPose(yaw, pitch, roll); }
+    static void HeadPose(float yaw, float pitch, float roll) {
+        Service().SetHeadPose(yaw, pitch, roll);
+    }
     static void ScreenSize(int width, int height) { Service().SetScreenSize(width, height); }
     static void Capabilities(bool accelerometer, bool gyroscope) {
         Service().SetCapabilities(accelerometer, gyroscope);

@@ -9,8 +9,8 @@
 namespace host {
 
 namespace {
-constexpr uint8_t kTouched = 1;   // an event reached this finger this frame
-constexpr uint8_t kEdge = 2;      // it began or ended this frame
+constexpr uint8_t kTouched = 1;  // an event reached this finger this frame
+constexpr uint8_t kEdge = 2;     // it began or ended this frame
 }  // namespace
 
 void InputService::Switch::Set(bool d) {
@@ -182,11 +182,14 @@ float InputService::Axis(std::string_view name) {
     // The keyboard drives the walking axes and the mouse the look axes when the
     // backend feeds nothing else for them (the platform's default input settings).
     auto keys = [&](KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
-        float k = (Key(plus) || Key(plusAlt) ? 1.0f : 0.0f) - (Key(minus) || Key(minusAlt) ? 1.0f : 0.0f);
+        float k =
+            (Key(plus) || Key(plusAlt) ? 1.0f : 0.0f) - (Key(minus) || Key(minusAlt) ? 1.0f : 0.0f);
         return v != 0.0f ? v : k;
     };
-    if (name == "Horizontal") return keys(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
-    if (name == "Vertical") return keys(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
+    if (name == "Horizontal")
+        return keys(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
+    if (name == "Vertical")
+        return keys(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
     if (name == "Mouse X") return v + mouseDelta_.x * 0.1f;
     if (name == "Mouse Y") return v + mouseDelta_.y * 0.1f;
     return v;

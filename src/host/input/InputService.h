@@ -24,7 +24,7 @@ public:
     static constexpr std::array<std::string_view, 10> kButtonNames = {
         "A", "B", "X", "Y", "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel"};
     static constexpr std::array<std::string_view, 9> kAxisNames = {
-        "hori1",    "verti1", "hori2",   "verti2", "Horizontal",
+        "hori1",    "verti1",  "hori2",   "verti2",           "Horizontal",
         "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"};
     /// At most this many fingers are reported; further ones are dropped.
     static constexpr int kMaxTouches = 10;

@@ -13,13 +13,19 @@
 namespace host {
 
 namespace {
-AdvertisementService& Svc() { return Engine::Current().GetService<AdvertisementService>(); }
+AdvertisementService& Svc() {
+    return Engine::Current().GetService<AdvertisementService>();
+}
 
 bool ResultFromName(std::string_view n, ShowResult& r) {
-    if (n == "Failed") r = ShowResult::Failed;
-    else if (n == "Skipped") r = ShowResult::Skipped;
-    else if (n == "Finished") r = ShowResult::Finished;
-    else return false;
+    if (n == "Failed")
+        r = ShowResult::Failed;
+    else if (n == "Skipped")
+        r = ShowResult::Skipped;
+    else if (n == "Finished")
+        r = ShowResult::Finished;
+    else
+        return false;
     return true;
 }
 
@@ -30,8 +36,10 @@ void ApplyEnvironment(AdvertisementSettings& s) {
     if (const char* v = std::getenv("DUNMOOR_ADS_DELAY")) {
         char* end = nullptr;
         float d = std::strtof(v, &end);
-        if (end != v && *end == '\0' && d >= 0) s.delay = d;
-        else Log::Warning("Advertisement: DUNMOOR_ADS_DELAY must be a number of seconds");
+        if (end != v && *end == '\0' && d >= 0)
+            s.delay = d;
+        else
+            Log::Warning("Advertisement: DUNMOOR_ADS_DELAY must be a number of seconds");
     }
 }
 }  // namespace
@@ -47,9 +55,12 @@ bool Advertisement::LoadSettings(const std::string& path, AdvertisementSettings&
     AdvertisementSettings s = out;
     for (auto& [key, v] : j.items()) {
         bool ok = false;
-        if (key == "ready") ok = v.is_boolean() && (s.ready = v.get<bool>(), true);
-        else if (key == "result") ok = v.is_string() && ResultFromName(v.get<std::string>(), s.result);
-        else if (key == "delay") ok = v.is_number() && v.get<float>() >= 0 && (s.delay = v.get<float>(), true);
+        if (key == "ready")
+            ok = v.is_boolean() && (s.ready = v.get<bool>(), true);
+        else if (key == "result")
+            ok = v.is_string() && ResultFromName(v.get<std::string>(), s.result);
+        else if (key == "delay")
+            ok = v.is_number() && v.get<float>() >= 0 && (s.delay = v.get<float>(), true);
         else {
             error = path + ": /" + key + ": unknown setting (ready, result, delay)";
             return false;
@@ -101,8 +112,12 @@ void Advertisement::Initialize(std::string_view gameId, bool testMode) {
     ApplyEnvironment(s.settings);
 }
 
-bool Advertisement::isInitialized() { return Svc().initialized; }
-const std::string& Advertisement::gameId() { return Svc().gameId; }
+bool Advertisement::isInitialized() {
+    return Svc().initialized;
+}
+const std::string& Advertisement::gameId() {
+    return Svc().gameId;
+}
 
 bool Advertisement::IsReady(std::string_view) {
     AdvertisementService& s = Svc();
@@ -121,8 +136,14 @@ void Advertisement::Show(std::string_view placement, ShowOptions options) {
     s.Start(std::string(placement), std::move(options), canPlay);
 }
 
-bool Advertisement::isShowing() { return Svc().showing(); }
-void Advertisement::SetSettings(const AdvertisementSettings& s) { Svc().settings = s; }
-AdvertisementSettings Advertisement::settings() { return Svc().settings; }
+bool Advertisement::isShowing() {
+    return Svc().showing();
+}
+void Advertisement::SetSettings(const AdvertisementSettings& s) {
+    Svc().settings = s;
+}
+AdvertisementSettings Advertisement::settings() {
+    return Svc().settings;
+}
 
 }  // namespace host

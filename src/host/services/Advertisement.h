@@ -46,7 +46,8 @@ public:
     static void SetSettings(const AdvertisementSettings& s);
     static AdvertisementSettings settings();
     /// Reads settings from a JSON file; false with `error` filled on a bad file.
-    static bool LoadSettings(const std::string& path, AdvertisementSettings& out, std::string& error);
+    static bool LoadSettings(const std::string& path, AdvertisementSettings& out,
+                             std::string& error);
 };
 
 class AdvertisementService : public Service {

@@ -52,8 +52,10 @@ bool AnalyticsService::Send(std::string name,
         for (auto& [k, v] : e.parameters) p[k] = v;
         j["parameters"] = std::move(p);
         std::ofstream out(logFile_, std::ios::app);
-        if (out) out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        else Log::Warning("Analytics: cannot append to " + logFile_);
+        if (out)
+            out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        else
+            Log::Warning("Analytics: cannot append to " + logFile_);
     }
     events_.push_back(std::move(e));
     return true;

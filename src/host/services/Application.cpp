@@ -49,17 +49,33 @@ bool Application::OpenURL(std::string_view url) {
     }
     std::string u(url);
     S().opened.push_back(u);
-    if (S().opener) S().opener(u);
-    else Log::Message("Application: open " + u);
+    if (S().opener)
+        S().opener(u);
+    else
+        Log::Message("Application: open " + u);
     return true;
 }
 
-const std::vector<std::string>& Application::openedURLs() { return S().opened; }
-void Application::SetUrlOpener(UrlOpener opener) { S().opener = std::move(opener); }
-NetworkReachability Application::internetReachability() { return S().reachability; }
-void Application::SetInternetReachability(NetworkReachability r) { S().reachability = r; }
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
-void Application::Reset() { S() = State{}; }
+const std::vector<std::string>& Application::openedURLs() {
+    return S().opened;
+}
+void Application::SetUrlOpener(UrlOpener opener) {
+    S().opener = std::move(opener);
+}
+NetworkReachability Application::internetReachability() {
+    return S().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability r) {
+    S().reachability = r;
+}
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::quitRequested() {
+    return S().quit;
+}
+void Application::Reset() {
+    S() = State{};
+}
 
 }  // namespace host

@@ -29,7 +29,9 @@ void Camera::OnEnable() {
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Engine::Current().GetService<CameraList>().cameras, this); }
+void Camera::OnDisable() {
+    std::erase(Engine::Current().GetService<CameraList>().cameras, this);
+}
 
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;

@@ -27,7 +27,8 @@ bool Flatten(const nlohmann::json& j, const std::string& prefix,
              std::map<std::string, std::string, std::less<>>& out, std::string& error) {
     for (auto& [k, v] : j.items()) {
         std::string key = prefix.empty() ? k : prefix + "/" + k;
-        if (v.is_string()) out[key] = v.get<std::string>();
+        if (v.is_string())
+            out[key] = v.get<std::string>();
         else if (v.is_object()) {
             if (!Flatten(v, key, out, error)) return false;
         } else {
@@ -67,7 +68,8 @@ bool Localization::SetLanguage(std::string_view language, std::string& error) {
         error = "bad language name '" + std::string(language) + "'";
         return false;
     }
-    std::string path = AssetCache::Get().root() + "/localization/" + std::string(language) + ".json";
+    std::string path =
+        AssetCache::Get().root() + "/localization/" + std::string(language) + ".json";
     std::ifstream in(path);
     if (!in) {
         error = path + ": no such table";
@@ -105,6 +107,8 @@ std::string Localization::Get(std::string_view termKey) {
     return std::string(termKey);
 }
 
-void Localization::Reset() { S() = State{}; }
+void Localization::Reset() {
+    S() = State{};
+}
 
 }  // namespace host

@@ -5,7 +5,9 @@
 namespace host {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix(uint64_t& s) {
     uint64_t z = (s += 0x9e3779b97f4a7c15ull);
@@ -40,7 +42,9 @@ float Random::UnitFromBits(uint32_t bits) {
     return static_cast<float>(bits >> 8) / 16777215.0f;
 }
 
-float Random::value() { return UnitFromBits(NextBits()); }
+float Random::value() {
+    return UnitFromBits(NextBits());
+}
 
 float Random::Range(float min, float max) {
     float v = min + (max - min) * value();

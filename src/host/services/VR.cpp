@@ -9,7 +9,9 @@
 namespace host {
 
 namespace {
-VRService& Svc() { return Engine::Current().GetService<VRService>(); }
+VRService& Svc() {
+    return Engine::Current().GetService<VRService>();
+}
 const std::string kNone;
 }  // namespace
 
@@ -32,13 +34,16 @@ void VRService::OnPhase(FramePhase phase) {
     if (devicePending_) {
         devicePending_ = false;
         device_ = pendingDevice_;
-        if (device_.empty()) enabled_ = false;
-        else Log::Message("VR: loaded device '" + device_ + "'");
+        if (device_.empty())
+            enabled_ = false;
+        else
+            Log::Message("VR: loaded device '" + device_ + "'");
     }
     if (!enabled()) return;
     Camera* cam = Camera::main();
     if (cam && cam->headTracking())
-        cam->transform()->SetLocalEulerAngles(Engine::Current().GetService<InputService>().headEuler());
+        cam->transform()->SetLocalEulerAngles(
+            Engine::Current().GetService<InputService>().headEuler());
 }
 
 void VR::LoadDeviceByName(std::string_view name) {
@@ -49,9 +54,13 @@ const std::string& VR::loadedDeviceName() {
     return Engine::HasCurrent() ? Svc().loadedDevice() : kNone;
 }
 
-void VR::SetEnabled(bool enabled) { Svc().SetEnabled(enabled); }
+void VR::SetEnabled(bool enabled) {
+    Svc().SetEnabled(enabled);
+}
 
-bool VR::enabled() { return Engine::HasCurrent() && Svc().enabled(); }
+bool VR::enabled() {
+    return Engine::HasCurrent() && Svc().enabled();
+}
 
 void VR::SetCameraTracking(Camera* camera, bool tracking) {
     if (camera) camera->SetHeadTracking(tracking);

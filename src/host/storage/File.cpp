@@ -90,10 +90,10 @@ StorageResult<std::vector<std::uint8_t>> File::ReadAllBytes(const std::string& p
         return StorageStatus::Fail(StorageError::Io, "not a regular file: " + path);
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        return StorageStatus::Fail(StorageError::Format,
-                                   path + " is " + std::to_string(st.st_size) +
-                                       " bytes, more than the " + std::to_string(maxBytes) +
-                                       " allowed");
+        return StorageStatus::Fail(StorageError::Format, path + " is " +
+                                                             std::to_string(st.st_size) +
+                                                             " bytes, more than the " +
+                                                             std::to_string(maxBytes) + " allowed");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
@@ -121,7 +121,8 @@ std::function<void(const std::string&)>& WriteObserver() {
 StorageStatus File::WriteAllBytesAtomic(const std::string& path,
                                         std::span<const std::uint8_t> bytes) {
     if (path.empty() || path.back() == '/') {
-        return StorageStatus::Fail(StorageError::InvalidArgument, "not a file path: '" + path + "'");
+        return StorageStatus::Fail(StorageError::InvalidArgument,
+                                   "not a file path: '" + path + "'");
     }
     const std::string folder = FolderOf(path);
     std::string tmp = path + ".tmp-XXXXXX";

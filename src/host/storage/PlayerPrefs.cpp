@@ -41,17 +41,21 @@ bool FloatFromJson(const nlohmann::json& j, float& out) {
     }
     if (!j.is_string()) return false;
     const auto& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
     return true;
 }
 
 StorageStatus Damaged(const std::string& path, const std::string& why) {
-    return StorageStatus::Fail(StorageError::Format,
-                               "stored preferences " + path + " are damaged (" + why +
-                                   "); starting with none");
+    return StorageStatus::Fail(
+        StorageError::Format,
+        "stored preferences " + path + " are damaged (" + why + "); starting with none");
 }
 
 StorageStatus ParseInto(const std::string& path, const std::vector<std::uint8_t>& bytes,
@@ -117,14 +121,24 @@ void Set(const std::string& key, Value value) {
 
 }  // namespace
 
-float PlayerPrefs::GetFloat(const std::string& key, float d) { return Get<float>(key, d); }
-void PlayerPrefs::SetFloat(const std::string& key, float v) { Set(key, v); }
-int PlayerPrefs::GetInt(const std::string& key, int d) { return Get<int>(key, d); }
-void PlayerPrefs::SetInt(const std::string& key, int v) { Set(key, v); }
+float PlayerPrefs::GetFloat(const std::string& key, float d) {
+    return Get<float>(key, d);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+    Set(key, v);
+}
+int PlayerPrefs::GetInt(const std::string& key, int d) {
+    return Get<int>(key, d);
+}
+void PlayerPrefs::SetInt(const std::string& key, int v) {
+    Set(key, v);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& d) {
     return Get<std::string>(key, d);
 }
-void PlayerPrefs::SetString(const std::string& key, const std::string& v) { Set(key, v); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
+    Set(key, v);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     PrefsState& s = State();
@@ -155,12 +169,16 @@ StorageStatus PlayerPrefs::Save() {
                           {"ints", nlohmann::json::object()},
                           {"strings", nlohmann::json::object()}};
     for (const auto& [key, value] : s.values) {
-        if (const float* f = std::get_if<float>(&value)) doc["floats"][key] = FloatToJson(*f);
-        else if (const int* i = std::get_if<int>(&value)) doc["ints"][key] = *i;
-        else doc["strings"][key] = std::get<std::string>(value);
+        if (const float* f = std::get_if<float>(&value))
+            doc["floats"][key] = FloatToJson(*f);
+        else if (const int* i = std::get_if<int>(&value))
+            doc["ints"][key] = *i;
+        else
+            doc["strings"][key] = std::get<std::string>(value);
     }
     // Keys come from game code; replace rather than throw on text that is not UTF-8.
-    const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text =
+        doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (StorageStatus folder = Storage::EnsureDataFolder(); !folder) return folder;
     return File::WriteAllBytesAtomic(
         FilePath(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -173,7 +191,9 @@ StorageStatus PlayerPrefs::LoadStatus() {
     return s.loadStatus;
 }
 
-std::string PlayerPrefs::FilePath() { return Storage::PersistentDataPath() + "/prefs.json"; }
+std::string PlayerPrefs::FilePath() {
+    return Storage::PersistentDataPath() + "/prefs.json";
+}
 
 void PlayerPrefs::Unload() {
     PrefsState& s = State();

@@ -18,9 +18,9 @@ ResourceState& State() {
 }
 
 StorageStatus Refuse(std::string_view name, std::string_view why) {
-    return StorageStatus::Fail(StorageError::InvalidArgument,
-                               "resource name '" + std::string(name) + "' refused: " +
-                                   std::string(why));
+    return StorageStatus::Fail(
+        StorageError::InvalidArgument,
+        "resource name '" + std::string(name) + "' refused: " + std::string(why));
 }
 
 bool IsDrivePrefix(std::string_view s) {

@@ -82,7 +82,8 @@ StorageStatus Storage::EnsureDataFolder() {
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
         return StorageStatus::Fail(StorageError::Io, "cannot create the data folder " + folder +
-                                                         ": " + (ec ? ec.message() : "not a folder"));
+                                                         ": " +
+                                                         (ec ? ec.message() : "not a folder"));
     }
     return StorageStatus::Ok();
 }

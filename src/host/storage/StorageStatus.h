@@ -67,7 +67,9 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     /// Ok() when there is a value.
-    StorageStatus status() const { return ok() ? StorageStatus::Ok() : std::get<StorageStatus>(state_); }
+    StorageStatus status() const {
+        return ok() ? StorageStatus::Ok() : std::get<StorageStatus>(state_);
+    }
 
 private:
     std::variant<T, StorageStatus> state_;

@@ -25,7 +25,9 @@ bool EventSystem::IsPointerDragging(int pointerId) const {
                                                                        pixelDragThreshold);
 }
 
-void EventSystem::OnEnable() { Engine::Current().GetService<UiService>().AddEventSystem(this); }
+void EventSystem::OnEnable() {
+    Engine::Current().GetService<UiService>().AddEventSystem(this);
+}
 void EventSystem::OnDisable() {
     Engine::Current().GetService<UiService>().RemoveEventSystem(this);
 }

@@ -62,7 +62,8 @@ bool Graphic::AdvanceFade() {
 
 void Graphic::StepFade(float dt) {
     fadeElapsed_ += dt;
-    if (fadeElapsed_ >= fadeDuration_) {
+    // Frame times summed in float fall a hair short of the duration.
+    if (fadeElapsed_ >= fadeDuration_ * (1.0f - 1e-5f)) {
         rendererAlpha_ = fadeTo_;
         fading_ = false;
         return;

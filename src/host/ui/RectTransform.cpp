@@ -17,7 +17,9 @@ HOST_COMPONENT(host::RectTransform) {
 namespace host {
 
 namespace {
-Rect ScreenRect() { return Rect(0, 0, float(Screen::width()), float(Screen::height())); }
+Rect ScreenRect() {
+    return Rect(0, 0, float(Screen::width()), float(Screen::height()));
+}
 }  // namespace
 
 Rect RectTransform::PlacementRectOf(const GameObject* go) {

@@ -14,7 +14,8 @@ void Selectable::Describe(reflect::TypeBuilder<Selectable>& t) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() && CanvasGroup::Combined(gameObject()).interactable;
+    return interactable_ && isActiveAndEnabled() &&
+           CanvasGroup::Combined(gameObject()).interactable;
 }
 
 }  // namespace host

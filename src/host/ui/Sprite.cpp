@@ -18,8 +18,8 @@ bool ReadPngSize(const std::string& fullPath, int& width, int& height, std::stri
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() != sizeof h || !std::equal(kSig, kSig + 8, h) || h[12] != 'I' ||
-        h[13] != 'H' || h[14] != 'D' || h[15] != 'R') {
+    if (in.gcount() != sizeof h || !std::equal(kSig, kSig + 8, h) || h[12] != 'I' || h[13] != 'H' ||
+        h[14] != 'D' || h[15] != 'R') {
         error = fullPath + ": not a PNG picture";
         return false;
     }
@@ -59,8 +59,10 @@ std::unique_ptr<Sprite> LoadFromJson(const std::string& fullPath, std::string& e
             s->texturePath = v.get<std::string>();
         } else if (key == "rect" && v.is_array() && v.size() == 4) {
             for (auto& n : v)
-                if (!n.is_number()) return error = fullPath + ": /rect: expected four numbers", nullptr;
-            s->rect = Rect(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+                if (!n.is_number())
+                    return error = fullPath + ": /rect: expected four numbers", nullptr;
+            s->rect =
+                Rect(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
         } else if (key == "pixelsPerUnit" && v.is_number() && v.get<float>() > 0) {
             s->pixelsPerUnit = v.get<float>();
         } else {

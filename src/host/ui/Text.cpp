@@ -5,14 +5,14 @@ HOST_COMPONENT_DESCRIBED(host::Text);
 namespace host {
 
 HOST_ENUM(TextAnchor, {{"UpperLeft", 0},
-                             {"UpperCenter", 1},
-                             {"UpperRight", 2},
-                             {"MiddleLeft", 3},
-                             {"MiddleCenter", 4},
-                             {"MiddleRight", 5},
-                             {"LowerLeft", 6},
-                             {"LowerCenter", 7},
-                             {"LowerRight", 8}});
+                       {"UpperCenter", 1},
+                       {"UpperRight", 2},
+                       {"MiddleLeft", 3},
+                       {"MiddleCenter", 4},
+                       {"MiddleRight", 5},
+                       {"LowerLeft", 6},
+                       {"LowerCenter", 7},
+                       {"LowerRight", 8}});
 
 void Text::Describe(reflect::TypeBuilder<Text>& t) {
     t.Base<Graphic>();

@@ -101,28 +101,30 @@ void UiService::ProcessPointers() {
         for (Pointer& p : pointers_) p = Pointer{};
         return;
     }
-    for (Pointer& p : pointers_)
-        if (p.live && p.id >= 0) p.live = false;  // fingers re-mark themselves below
+    for (Pointer& p : pointers_) p.seen = false;
     for (const Touch& t : in.touches()) {
         Pointer& p = PointerFor(t.fingerId);
-        p.live = true;
+        p.seen = true;
         p.position = t.position;
         p.over = Raycast(t.position) != nullptr;
-        if (t.phase == TouchPhase::Began) Press(p);
+        if (t.phase == TouchPhase::Began)
+            Press(p);
         else if (p.press && (t.phase == TouchPhase::Moved)) {
-            if (Selectable* s = p.press.get(); s && s->IsInteractable()) s->OnPointerDrag(t.position);
+            if (Selectable* s = p.press.get(); s && s->IsInteractable())
+                s->OnPointerDrag(t.position);
         }
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
             Release(p, t.phase == TouchPhase::Ended);
     }
     for (Pointer& p : pointers_)
-        if (!p.live && p.id >= 0) p = Pointer{};
+        if (p.live && !p.seen && p.id >= 0) p = Pointer{};  // the finger has gone
     // The mouse, pointer -1: always present.
     Pointer& m = PointerFor(-1);
     Vector2 was = m.position;
     m.position = in.mousePosition();
     m.over = Raycast(m.position) != nullptr;
-    if (in.KeyDown(KeyCode::Mouse0)) Press(m);
+    if (in.KeyDown(KeyCode::Mouse0))
+        Press(m);
     else if (m.pressed && m.press && !(was == m.position))
         if (Selectable* s = m.press.get(); s && s->IsInteractable()) s->OnPointerDrag(m.position);
     if (in.KeyUp(KeyCode::Mouse0) && m.pressed) Release(m, true);
@@ -164,13 +166,17 @@ bool UiService::ExecuteClick(std::string_view path, std::string& error) {
 void UiService::AddCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void UiService::RemoveCanvas(Canvas* c) { std::erase(canvases_, c); }
+void UiService::RemoveCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+}
 
 void UiService::AddEventSystem(EventSystem* e) {
     std::erase(eventSystems_, e);
     eventSystems_.push_back(e);
 }
-void UiService::RemoveEventSystem(EventSystem* e) { std::erase(eventSystems_, e); }
+void UiService::RemoveEventSystem(EventSystem* e) {
+    std::erase(eventSystems_, e);
+}
 EventSystem* UiService::currentEventSystem() const {
     return eventSystems_.empty() ? nullptr : eventSystems_.back();
 }
@@ -178,13 +184,17 @@ EventSystem* UiService::currentEventSystem() const {
 void UiService::AddFade(Graphic* g) {
     if (std::find(fades_.begin(), fades_.end(), g) == fades_.end()) fades_.push_back(g);
 }
-void UiService::RemoveFade(Graphic* g) { std::erase(fades_, g); }
+void UiService::RemoveFade(Graphic* g) {
+    std::erase(fades_, g);
+}
 
 void UiService::AdvanceFades() {
     // A fade step may start or end other fades (listeners); index afresh each time.
     for (size_t i = 0; i < fades_.size();) {
-        if (fades_[i]->AdvanceFade()) ++i;
-        else fades_.erase(fades_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (fades_[i]->AdvanceFade())
+            ++i;
+        else
+            fades_.erase(fades_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

@@ -53,6 +53,7 @@ private:
     struct Pointer {
         int id = 0;
         bool live = false;
+        bool seen = false;  // still reported by input this frame
         bool over = false;
         bool pressed = false;
         Vector2 position, pressPosition;

@@ -86,9 +86,12 @@ TEST_F(SaveToolTest, CheckFailsOnADamagedFileWithTheOffset) {
 }
 
 TEST_F(SaveToolTest, BadCommandLinesPrintUsage) {
-    const std::vector<std::vector<std::string>> bad = {
-        {}, {"list"}, {"show", "--data-dir"}, {"check", "a.dat", "b.dat"},
-        {"show", "--data-dir", "x", "a.dat"}, {"check", "--verbose"}};
+    const std::vector<std::vector<std::string>> bad = {{},
+                                                       {"list"},
+                                                       {"show", "--data-dir"},
+                                                       {"check", "a.dat", "b.dat"},
+                                                       {"show", "--data-dir", "x", "a.dat"},
+                                                       {"check", "--verbose"}};
     for (const auto& args : bad) {
         const ToolRun r = Tool(args);
         EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);

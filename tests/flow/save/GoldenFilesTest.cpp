@@ -53,7 +53,8 @@ std::vector<ObjSave> ExpectedList(const json& list) {
     std::vector<ObjSave> out;
     if (list.is_null()) return out;
     for (const json& item : list.at("items")) {
-        if (!item.is_null()) out.emplace_back(item.at("index"), item.at("isDone"), item.at("isActive"));
+        if (!item.is_null())
+            out.emplace_back(item.at("index"), item.at("isDone"), item.at("isActive"));
     }
     return out;
 }
@@ -81,7 +82,8 @@ bool Reproducible(const Golden& g) {
     return true;
 }
 
-std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+std::string FirstDifference(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
     std::size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     if (i == a.size() && i == b.size()) return "identical";
@@ -117,7 +119,8 @@ TEST(GoldenFiles, WriterReproducesMonoBytesForTheSameValues) {
         if (g.root == "PrioGameData") {
             ours = EncodeSaveRecord(ExpectedPrio(g.expected), g.library);
         } else {
-            TheSaveGame save{ExpectedList(g.expected.at("iActs")), ExpectedList(g.expected.at("trigs"))};
+            TheSaveGame save{ExpectedList(g.expected.at("iActs")),
+                             ExpectedList(g.expected.at("trigs"))};
             ours = EncodeSaveRecord(save, g.library);
         }
         EXPECT_TRUE(ours == mono) << FirstDifference(ours, mono);
@@ -150,9 +153,9 @@ TEST(GoldenFiles, FilesFromOtherWritersLoseOnlyWhatTheRecordsCannotHold) {
 
 TEST(StoryStates, NameTableCoversEveryNamedValueAndNothingElse) {
     const std::pair<int32_t, const char*> table[] = {
-        {-5, "None"},     {-2, "PreForest"},   {-1, "Forest"},      {0, "ForestKey"},
-        {1, "HouseOne"},  {7, "HouseSeven"},   {12, "HouseTwelfe"}, {13, "HouseThirteen"},
-        {15, "End"}};
+        {-5, "None"},        {-2, "PreForest"},     {-1, "Forest"},
+        {0, "ForestKey"},    {1, "HouseOne"},       {7, "HouseSeven"},
+        {12, "HouseTwelfe"}, {13, "HouseThirteen"}, {15, "End"}};
     for (const auto& [value, name] : table) {
         EXPECT_EQ(StoryStatesName(static_cast<StoryStates>(value)), name);
         EXPECT_EQ(StoryStatesFromName(name), static_cast<StoryStates>(value));

@@ -49,7 +49,8 @@ TEST(ReaderVariants, PrioGameDataFromOtherWriters) {
     {
         Stream s;
         s.Header(1).Library(2).Class(1, "PrioGameData", PrioMembers(2), 2);
-        PrioValues(s, [](Stream& v) { v.Library(5, "Late, Version=1.0.0.0").StoryStates(4, 5, 1); });
+        PrioValues(s,
+                   [](Stream& v) { v.Library(5, "Late, Version=1.0.0.0").StoryStates(4, 5, 1); });
         cases.push_back({"enum with a positive id and a library inside its slot", s.End()});
     }
     {
@@ -70,8 +71,9 @@ TEST(ReaderVariants, PrioGameDataFromOtherWriters) {
         Stream s;
         s.Header(7, 0).Library(9);
         s.Class(7, "PrioGameData",
-                {m::Bool("hasKeySave"), m::Class("storyToLoad", "StoryStates", 9), m::Int32("keysToKill"),
-                 m::Object("currentPart"), m::Bool("controllerSupport"), m::Int32("currentLevel")},
+                {m::Bool("hasKeySave"), m::Class("storyToLoad", "StoryStates", 9),
+                 m::Int32("keysToKill"), m::Object("currentPart"), m::Bool("controllerSupport"),
+                 m::Int32("currentLevel")},
                 9);
         s.U8(0x2A).StoryStates(-1, 9, 1).I32(2).Str(8, "SaveHall").U8(1).I32(4);
         cases.push_back({"members reordered, one missing, odd ids, truthy byte", s.End()});
@@ -100,7 +102,8 @@ TEST(ReaderVariants, TheSaveGameFromOtherWriters) {
         s.ObjSaveArray(5, 3, 2).Ref(6).Ref(7).Null();
         s.List(4, 2).Ref(5).I32(2).I32(2);
         s.SaveGame(1, 2).Ref(4).Ref(4).End();
-        cases.push_back({"root last, backward references, one list twice, no ClassWithId", s, {kTwo, kTwo}});
+        cases.push_back(
+            {"root last, backward references, one list twice, no ClassWithId", s, {kTwo, kTwo}});
     }
     {
         Stream s;
@@ -108,16 +111,26 @@ TEST(ReaderVariants, TheSaveGameFromOtherWriters) {
         s.List(-20, 9).Ref(30).I32(5).I32(77);
         s.ObjSaveArray(30, 6, 9).U8(0x0D).U8(1).ObjSave(-5, 9, 3, true, false);
         s.U8(0x0E).I32(2).ClassWithId(31, -5).I32(-1).U8(0).U8(1).Null();
-        cases.push_back({"odd ids, inline elements, null runs of every style", s.End(), {kTwo, {}}});
+        cases.push_back(
+            {"odd ids, inline elements, null runs of every style", s.End(), {kTwo, {}}});
     }
     {
         Stream s;
         s.Header(1).Library(2).SaveGame(1, 2);
-        s.List(3, 2).Ref(4).I32(1).I32(1);           // iActs: list inline in the member slot
-        s.ClassWithId(5, 3).Null().I32(0).I32(0);   // trigs: empty, no array at all
-        s.Library(8, "Second, Version=0.0.0.0").U8(0x07).I32(4).U8(0).I32(1).I32(1).U8(4).Lps("ObjSave").I32(8);
+        s.List(3, 2).Ref(4).I32(1).I32(1);         // iActs: list inline in the member slot
+        s.ClassWithId(5, 3).Null().I32(0).I32(0);  // trigs: empty, no array at all
+        s.Library(8, "Second, Version=0.0.0.0")
+            .U8(0x07)
+            .I32(4)
+            .U8(0)
+            .I32(1)
+            .I32(1)
+            .U8(4)
+            .Lps("ObjSave")
+            .I32(8);
         s.ObjSave(6, 8, 3, true, false).End();
-        cases.push_back({"inline list, null _items, second library mid-stream", s, {{kTwo[0]}, {}}});
+        cases.push_back(
+            {"inline list, null _items, second library mid-stream", s, {{kTwo[0]}, {}}});
     }
     {
         Stream s;
@@ -139,11 +152,15 @@ TEST(ReaderVariants, ExtraMembersFailUnlessSkippingIsAskedFor) {
     members.push_back(m::Class("newer", "ObjSave", 2));
     Stream s;
     s.Header(1).Library(2).Class(1, "PrioGameData", members, 2);
-    PrioValues(s, [](Stream& v) { v.StoryStates(-4, 2, 1); }).Ref(5).ObjSave(5, 2, 0, false, false).End();
+    PrioValues(s, [](Stream& v) { v.StoryStates(-4, 2, 1); })
+        .Ref(5)
+        .ObjSave(5, 2, 0, false, false)
+        .End();
 
     const auto strict = DecodeSaveRecord<PrioGameData>(s.bytes);
     EXPECT_NE(strict.status().message().find("no member 'newer'"), std::string::npos);
-    EXPECT_EQ(strict.status().offset(), 17u + 5u + 1u + kLib.size());  // the class, after the library
+    EXPECT_EQ(strict.status().offset(),
+              17u + 5u + 1u + kLib.size());  // the class, after the library
 
     host::nrbf::ReadOptions skip;
     skip.skipUnknownMembers = true;

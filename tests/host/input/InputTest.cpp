@@ -1,5 +1,4 @@
 #include "host/input/Input.h"
-
 #include "host/input/InputFeed.h"
 #include "support/EngineFixture.h"
 

@@ -18,11 +18,21 @@ struct Member {
 
 // Member declarations, as m::Int32("index") etc.
 namespace m {
-inline Member Int32(std::string n) { return {std::move(n), 0, 8, "", 0}; }
-inline Member Bool(std::string n) { return {std::move(n), 0, 1, "", 0}; }
-inline Member String(std::string n) { return {std::move(n), 1, 0, "", 0}; }
-inline Member Object(std::string n) { return {std::move(n), 2, 0, "", 0}; }
-inline Member SystemClass(std::string n, std::string t) { return {std::move(n), 3, 0, std::move(t), 0}; }
+inline Member Int32(std::string n) {
+    return {std::move(n), 0, 8, "", 0};
+}
+inline Member Bool(std::string n) {
+    return {std::move(n), 0, 1, "", 0};
+}
+inline Member String(std::string n) {
+    return {std::move(n), 1, 0, "", 0};
+}
+inline Member Object(std::string n) {
+    return {std::move(n), 2, 0, "", 0};
+}
+inline Member SystemClass(std::string n, std::string t) {
+    return {std::move(n), 3, 0, std::move(t), 0};
+}
 inline Member Class(std::string n, std::string t, std::int32_t lib) {
     return {std::move(n), 4, 0, std::move(t), lib};
 }
@@ -38,7 +48,8 @@ public:
         return *this;
     }
     Stream& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     Stream& Lps(std::string_view s) {
@@ -53,7 +64,9 @@ public:
     Stream& Header(std::int32_t root, std::int32_t headerId = -1) {
         return U8(0x00).I32(root).I32(headerId).I32(1).I32(0);
     }
-    Stream& Library(std::int32_t id, std::string_view name = kLib) { return U8(0x0C).I32(id).Lps(name); }
+    Stream& Library(std::int32_t id, std::string_view name = kLib) {
+        return U8(0x0C).I32(id).Lps(name);
+    }
     Stream& End() { return U8(0x0B); }
     Stream& Ref(std::int32_t id) { return U8(0x09).I32(id); }
     Stream& Null() { return U8(0x0A); }
@@ -76,14 +89,20 @@ public:
 
     // The usual layouts of the game's records in library `lib`.
     Stream& ObjSave(std::int32_t id, std::int32_t lib, std::int32_t index, bool done, bool active) {
-        return Class(id, "ObjSave", {m::Int32("index"), m::Bool("isDone"), m::Bool("isActive")}, lib)
-            .I32(index).U8(done).U8(active);
+        return Class(id, "ObjSave", {m::Int32("index"), m::Bool("isDone"), m::Bool("isActive")},
+                     lib)
+            .I32(index)
+            .U8(done)
+            .U8(active);
     }
     Stream& List(std::int32_t id, std::int32_t lib) {
-        return Class(id, kList, {m::Class("_items", "ObjSave[]", lib), m::Int32("_size"), m::Int32("_version")}, 0);
+        return Class(
+            id, kList,
+            {m::Class("_items", "ObjSave[]", lib), m::Int32("_size"), m::Int32("_version")}, 0);
     }
     Stream& SaveGame(std::int32_t id, std::int32_t lib) {
-        return Class(id, "TheSaveGame", {m::SystemClass("iActs", kList), m::SystemClass("trigs", kList)}, lib);
+        return Class(id, "TheSaveGame",
+                     {m::SystemClass("iActs", kList), m::SystemClass("trigs", kList)}, lib);
     }
     Stream& ObjSaveArray(std::int32_t id, std::int32_t length, std::int32_t lib) {
         return U8(0x07).I32(id).U8(0).I32(1).I32(length).U8(4).Lps("ObjSave").I32(lib);
@@ -97,9 +116,13 @@ public:
 
 // PrioGameData's members as Mono declares them.
 inline std::vector<Member> PrioMembers(std::int32_t lib) {
-    return {m::Int32("currentLevel"), m::String("currentPart"), m::Bool("virtualReality"),
-            m::Bool("controllerSupport"), m::Class("storyToLoad", "StoryStates", lib),
-            m::Int32("keysToKill"), m::Bool("hasKeySave")};
+    return {m::Int32("currentLevel"),
+            m::String("currentPart"),
+            m::Bool("virtualReality"),
+            m::Bool("controllerSupport"),
+            m::Class("storyToLoad", "StoryStates", lib),
+            m::Int32("keysToKill"),
+            m::Bool("hasKeySave")};
 }
 
 }  // namespace nrbf_test

@@ -25,9 +25,15 @@ protected:
 };
 
 TEST_F(ResourcesTest, NamesThatCouldLeaveTheContentFolderAreRefused) {
-    const std::string refused[] = {"",           "/etc/passwd", "../outside/secret.png",
-                                   "pictures/../../x", "pictures\\page1.png", "C:/x.png",
-                                   std::string("pictures/page1.png\0.txt", 23), "./", "..",
+    const std::string refused[] = {"",
+                                   "/etc/passwd",
+                                   "../outside/secret.png",
+                                   "pictures/../../x",
+                                   "pictures\\page1.png",
+                                   "C:/x.png",
+                                   std::string("pictures/page1.png\0.txt", 23),
+                                   "./",
+                                   "..",
                                    "a/.."};
     for (const std::string& name : refused) {
         const auto r = Resources::ResolvePath(name);

@@ -21,12 +21,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -104,8 +108,9 @@ TEST_F(DataFolderTest, PreferencesPersistAcrossLoads) {
 }
 
 TEST_F(DataFolderTest, DamagedPreferencesAreReportedAndTreatedAsEmpty) {
-    const char* damaged[] = {"{\"floats\": {\"ctrlSense\": 1.", "[1, 2]", "{\"floats\": {\"a\": \"x\"}}",
-                             "{\"ints\": {\"a\": 1.5}}", "{\"floats\": 3}", "\xFF\xFE"};
+    const char* damaged[] = {
+        "{\"floats\": {\"ctrlSense\": 1.", "[1, 2]",          "{\"floats\": {\"a\": \"x\"}}",
+        "{\"ints\": {\"a\": 1.5}}",        "{\"floats\": 3}", "\xFF\xFE"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         warnings_.clear();

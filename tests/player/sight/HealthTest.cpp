@@ -1,5 +1,7 @@
 // The player's life: blows, clamping, the last-seen cooldown with its flicker,
 // and regeneration counted per frame.
+#include <algorithm>
+
 #include "enemy/Voziruv.h"
 #include "host/core/Core.h"
 #include "player/PlayerController.h"
@@ -50,7 +52,7 @@ TEST_F(HealthTest, WritingHealthAddsClampsAndStartsRoutinesOnlyForBlows) {
         health->SetHealth(c.change);
         EXPECT_NEAR(health->Health(), c.after, 1e-4f) << c.start << " " << c.change;
         EXPECT_EQ(health->lastSeenBool, c.routines) << c.start << " " << c.change;
-        EXPECT_EQ(Regenerating(), c.routines && c.after < 100) << c.start << " " << c.change;
+        EXPECT_EQ(Regenerating(), c.routines) << c.start << " " << c.change;
     }
 }
 
@@ -63,7 +65,7 @@ TEST_F(HealthTest, SecondBlowRestartsRegenerationButNotTheCooldown) {
     ASSERT_EQ(health->RoutineCount("Flicker"), 0);  // the flicker is short
     const float before = health->life;
     health->SetHealth(-70);
-    EXPECT_NEAR(health->life, before - 70 + 0.15f, 1e-3f);
+    EXPECT_NEAR(health->life, std::max(before - 70, 0.0f) + 0.15f, 1e-3f);
     EXPECT_EQ(health->RoutineCount("Flicker"), 0);
     EXPECT_EQ(health->RoutineCount("LastSeenCD"), 1);
     EXPECT_EQ(health->RoutineCount("StartHealthRegain"), 1);

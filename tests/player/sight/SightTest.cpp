@@ -2,6 +2,7 @@
 // shock objects through the sight sphere's trigger contacts.
 #include "enemy/EnemyWorld.h"
 #include "enemy/ForcedSpawn.h"
+#include "player/PlayerController.h"
 #include "triggers/ShockerHandler.h"
 
 using namespace host;
@@ -10,6 +11,10 @@ namespace {
 
 class SightTest : public enemy_testing::EnemyWorld {
 protected:
+    void SetUp() override {
+        EnemyWorld::SetUp();
+        search->SetEnabled(false);  // he stays where each test puts him
+    }
     /// A direction `degrees` to the right of the camera's forward direction.
     Vector3 Off(float degrees) const {
         return Quaternion::AngleAxis(degrees, cam->up()) * cam->forward();
@@ -82,7 +87,7 @@ TEST_F(SightTest, NothingIsDetectedInTheFirstTwoSeconds) {
     EXPECT_EQ(health->life, 100);
     EXPECT_TRUE(handler->mansionSpawn);
     StepSeconds(0.2);
-    EXPECT_EQ(sight->inSight, Sighting::Voziruvman);
+    EXPECT_LT(health->life, 100);
     EXPECT_FALSE(handler->mansionSpawn);
 }
 
@@ -100,9 +105,12 @@ TEST_F(SightTest, EnemyInFullViewCountsOnlyAtAMansionPoint) {
 }
 
 TEST_F(SightTest, MansionSightingCostsSeventyOnceAndSendsHimBack) {
+    auto* controller = player->AddComponent<PlayerController>();
+    controller->SetEnabled(false);  // only its flicker takes part
     Voziruv::oldPos = {30, 0, -30};
     MansionEnemyAhead(8);
-    EXPECT_EQ(sight->inSight, Sighting::Voziruvman);
+    // inSight was Voziruvman when the blow landed: the cooldown started the flicker.
+    EXPECT_TRUE(controller->isFlickerSoundCD);
     EXPECT_LT(health->life, 32);
     EXPECT_TRUE(health->lastSeenBool);
     EXPECT_FALSE(handler->mansionSpawn);
@@ -132,10 +140,9 @@ TEST_F(SightTest, OccludersAndTheBeamDecideWhatIsSeen) {
         SCOPED_TRACE(c.name);
         GameObject* wall = Wall(c.wallCenter, c.wallSize);
         health->life = 100;
-        sight->inSight = Sighting::None;
         MansionEnemyAhead(10);
-        EXPECT_EQ(sight->inSight == Sighting::Voziruvman, c.seen);
         EXPECT_EQ(health->life < 100, c.seen);
+        EXPECT_EQ(handler->mansionSpawn, !c.seen);
         Object::Destroy(wall);
         StepSeconds(1.1);  // GoAwayMansion ends before the next case
     }

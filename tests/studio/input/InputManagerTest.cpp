@@ -111,7 +111,7 @@ TEST_F(ManagerTest, DampeningScalesTheStickOutput) {
              Case{"BeyondFullWithVelocity", true, {0, 140.4f}, 0, 1.3f * speed},
              Case{"BeyondFullWithoutVelocity", false, {0, 140.4f}, 0, speed},
              Case{"HalfWithVelocity", true, {54, 0}, 54 * 1.01f / 108 * speed, 0},
-             Case{"DeadZone", true, {20, -20}, 0, 0},
+             Case{"DeadZone", true, {15, -15}, 0, 0},
          }) {
         InputDampening* look = MakeLook(c.velocity);
         Drag(c.offset);

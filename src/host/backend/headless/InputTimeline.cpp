@@ -15,7 +15,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 constexpr double kAssumedFrame = 1.0 / 60.0;  // for durations of frame-numbered events
 
-InputService& In() { return Engine::Current().GetService<InputService>(); }
+InputService& In() {
+    return Engine::Current().GetService<InputService>();
+}
 
 KeyCode MouseKey(int button) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
@@ -78,7 +80,9 @@ void InputTimeline::RunFollowups(double gameTime, int frame) {
             case Followup::What::ReleaseKey: in.SetKey(f.key, false); break;
             case Followup::What::ReleaseButton: in.SetButton(f.name, false); break;
             case Followup::What::AxisZero: in.SetAxis(f.name, 0.0f); break;
-            case Followup::What::EndTouch: in.FeedTouch(f.finger, TouchPhase::Ended, f.position); break;
+            case Followup::What::EndTouch:
+                in.FeedTouch(f.finger, TouchPhase::Ended, f.position);
+                break;
         }
     }
     std::erase_if(followups_, due);
@@ -117,7 +121,8 @@ void InputTimeline::Fire(Event& e, double gameTime, int frame) {
         case Kind::Axis:
             in.SetAxis(e.name, e.value);
             if (e.span > 0)
-                Hold(e, gameTime, frame, {Followup::What::AxisZero, 0, 0, KeyCode::None, e.name, 0, {}});
+                Hold(e, gameTime, frame,
+                     {Followup::What::AxisZero, 0, 0, KeyCode::None, e.name, 0, {}});
             break;
         case Kind::Touch: in.FeedTouch(e.finger, e.phase, e.from); break;
         case Kind::Tap:
@@ -135,7 +140,8 @@ void InputTimeline::Fire(Event& e, double gameTime, int frame) {
         case Kind::Capabilities: in.SetCapabilities(e.accelerometer, e.gyroscope); break;
         case Kind::Click: {
             std::string error;
-            if (!UiService::ExecuteClick(e.name, error)) Log::Error("Input timeline: click: " + error);
+            if (!UiService::ExecuteClick(e.name, error))
+                Log::Error("Input timeline: click: " + error);
             break;
         }
         case Kind::Send: Send(e); break;
@@ -153,7 +159,8 @@ void InputTimeline::RunDrags(double gameTime, int frame) {
                 {Followup::What::EndTouch, -1, frame + 1, KeyCode::None, {}, d.finger, d.to});
             d.done = true;
         } else {
-            in.FeedTouch(d.finger, TouchPhase::Moved, d.from + (d.to - d.from) * static_cast<float>(t));
+            in.FeedTouch(d.finger, TouchPhase::Moved,
+                         d.from + (d.to - d.from) * static_cast<float>(t));
         }
     }
     std::erase_if(drags_, [](const Drag& d) { return d.done; });

@@ -41,7 +41,18 @@ public:
     void Rewind();
 
     enum class Kind : int32_t {
-        Key, Button, Mouse, Axis, Touch, Tap, Drag, Accelerometer, Head, Click, Send, Screen,
+        Key,
+        Button,
+        Mouse,
+        Axis,
+        Touch,
+        Tap,
+        Drag,
+        Accelerometer,
+        Head,
+        Click,
+        Send,
+        Screen,
         Capabilities
     };
     struct Event {
@@ -52,15 +63,15 @@ public:
         // key / button / mouse
         KeyCode key = KeyCode::None;
         int mouseButton = 0;
-        int press = -1;         // -1: a tap (down now, up next frame), 0 up, 1 down
-        double span = -1;       // "for": seconds, or -1
+        int press = -1;    // -1: a tap (down now, up next frame), 0 up, 1 down
+        double span = -1;  // "for": seconds, or -1
         bool hasPosition = false;
         // touch, tap, drag, mouse position
         int finger = 0;
         TouchPhase phase = TouchPhase::Began;
         Vector2 from, to;
-        Vector3 vec;            // accelerometer; head (yaw, pitch, roll)
-        float value = 0;        // axis value
+        Vector3 vec;      // accelerometer; head (yaw, pitch, roll)
+        float value = 0;  // axis value
         int width = 0, height = 0;
         bool accelerometer = true, gyroscope = true;
         std::string name;       // button / axis name, click path, message
@@ -73,8 +84,8 @@ public:
 private:
     struct Followup {
         enum class What : int32_t { ReleaseKey, ReleaseButton, AxisZero, EndTouch } what;
-        double at;     // game time, or
-        int frame;     // a frame number (when at < 0)
+        double at;  // game time, or
+        int frame;  // a frame number (when at < 0)
         KeyCode key;
         std::string name;
         int finger;

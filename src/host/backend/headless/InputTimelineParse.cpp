@@ -126,12 +126,15 @@ bool ReadTouch(Reader& r, const json& v, Event& e) {
     if (!r.Object(v, "touch", {"finger", "phase", "x", "y"}, {"finger", "phase"})) return false;
     if (!r.Int(v["finger"], "touch/finger", e.finger, 0, 1000)) return false;
     static const std::pair<const char*, TouchPhase> phases[] = {
-        {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},
-        {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+        {"began", TouchPhase::Began},
+        {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended},
         {"canceled", TouchPhase::Canceled}};
     const json& p = v["phase"];
-    auto it = std::find_if(std::begin(phases), std::end(phases),
-                           [&](auto& q) { return p.is_string() && p.get<std::string>() == q.first; });
+    auto it = std::find_if(std::begin(phases), std::end(phases), [&](auto& q) {
+        return p.is_string() && p.get<std::string>() == q.first;
+    });
     if (it == std::end(phases))
         return r.Fail("touch/phase", "expected began, moved, stationary, ended or canceled");
     e.phase = it->second;
@@ -156,11 +159,16 @@ bool ReadSend(Reader& r, const json& v, Event& e) {
     (v.contains("path") ? e.path : e.tag) = v[key].get<std::string>();
     if (v.contains("arg")) {
         const json& a = v["arg"];
-        if (a.is_boolean()) e.arg = a.get<bool>();
-        else if (a.is_number_integer()) e.arg = static_cast<int32_t>(a.get<int64_t>());
-        else if (a.is_number()) e.arg = a.get<float>();
-        else if (a.is_string()) e.arg = a.get<std::string>();
-        else return r.Fail("send/arg", "expected true/false, a number or a text");
+        if (a.is_boolean())
+            e.arg = a.get<bool>();
+        else if (a.is_number_integer())
+            e.arg = static_cast<int32_t>(a.get<int64_t>());
+        else if (a.is_number())
+            e.arg = a.get<float>();
+        else if (a.is_string())
+            e.arg = a.get<std::string>();
+        else
+            return r.Fail("send/arg", "expected true/false, a number or a text");
     }
     return true;
 }
@@ -171,7 +179,9 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
     switch (a.kind) {
         case Kind::Key: {
             auto key = v.is_string() ? KeyCodeFromName(v.get<std::string>()) : std::nullopt;
-            if (!key) return r.Fail(k, "unknown key name (Escape, Space, Return, W, A, S, D, UpArrow ...)");
+            if (!key)
+                return r.Fail(k,
+                              "unknown key name (Escape, Space, Return, W, A, S, D, UpArrow ...)");
             e.key = *key;
             return ReadPressAndSpan(r, j, e);
         }
@@ -184,10 +194,12 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
             if (!r.Int(v, k, e.mouseButton, 0, 2) || !ReadPressAndSpan(r, j, e)) return false;
             if (j.contains("x") != j.contains("y")) return r.Fail(k, "give both x and y");
             e.hasPosition = j.contains("x");
-            return !e.hasPosition || (r.Float(j["x"], "x", e.from.x) && r.Float(j["y"], "y", e.from.y));
+            return !e.hasPosition ||
+                   (r.Float(j["x"], "x", e.from.x) && r.Float(j["y"], "y", e.from.y));
         case Kind::Axis:
             if (!v.is_string() || !InputService::IsKnownAxis(v.get<std::string>()))
-                return r.Fail(k, "unknown axis name (hori1, verti1, hori2, verti2, Horizontal ...)");
+                return r.Fail(k,
+                              "unknown axis name (hori1, verti1, hori2, verti2, Horizontal ...)");
             e.name = v.get<std::string>();
             if (!j.contains("value")) return r.Fail("value", "missing");
             if (!r.Float(j["value"], "value", e.value)) return false;
@@ -199,8 +211,10 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
                    (!v.contains("finger") || r.Int(v["finger"], "tap/finger", e.finger, 0, 1000)) &&
                    r.Float(v["x"], "tap/x", e.from.x) && r.Float(v["y"], "tap/y", e.from.y);
         case Kind::Drag:
-            if (!r.Object(v, k, {"finger", "from", "to", "for"}, {"from", "to", "for"})) return false;
-            if (v.contains("finger") && !r.Int(v["finger"], "drag/finger", e.finger, 0, 1000)) return false;
+            if (!r.Object(v, k, {"finger", "from", "to", "for"}, {"from", "to", "for"}))
+                return false;
+            if (v.contains("finger") && !r.Int(v["finger"], "drag/finger", e.finger, 0, 1000))
+                return false;
             if (!r.Point(v["from"], "drag/from", e.from) || !r.Point(v["to"], "drag/to", e.to) ||
                 !r.Number(v["for"], "drag/for", e.span))
                 return false;
@@ -224,12 +238,14 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
         case Kind::Send: return ReadSend(r, v, e);
         case Kind::Screen:
             if (!v.is_array() || v.size() != 2) return r.Fail(k, "expected [width, height]");
-            return r.Int(v[0], "screen/0", e.width, 1, 16384) && r.Int(v[1], "screen/1", e.height, 1, 16384);
+            return r.Int(v[0], "screen/0", e.width, 1, 16384) &&
+                   r.Int(v[1], "screen/1", e.height, 1, 16384);
         case Kind::Capabilities:
             return r.Object(v, k, {"accelerometer", "gyroscope"}, {}) &&
                    (!v.contains("accelerometer") ||
                     r.Bool(v["accelerometer"], "capabilities/accelerometer", e.accelerometer)) &&
-                   (!v.contains("gyroscope") || r.Bool(v["gyroscope"], "capabilities/gyroscope", e.gyroscope));
+                   (!v.contains("gyroscope") ||
+                    r.Bool(v["gyroscope"], "capabilities/gyroscope", e.gyroscope));
     }
     return false;
 }
@@ -243,13 +259,15 @@ bool ReadEvent(const json& j, size_t index, Event& e, std::string& error) {
     const ActionName* action = nullptr;
     for (const ActionName& a : Actions()) {
         if (!j.contains(a.key)) continue;
-        if (action) return error = "event " + std::to_string(index) + ": " + a.key +
-                                   ": only one action per event (already \"" + action->key + "\")",
-                      false;
+        if (action)
+            return error = "event " + std::to_string(index) + ": " + a.key +
+                           ": only one action per event (already \"" + action->key + "\")",
+                   false;
         action = &a;
     }
     if (!action) {
-        error = "event " + std::to_string(index) + ": no action (key, button, mouse, axis, touch, "
+        error = "event " + std::to_string(index) +
+                ": no action (key, button, mouse, axis, touch, "
                 "tap, drag, accelerometer, head, click, send, screen, capabilities)";
         return false;
     }

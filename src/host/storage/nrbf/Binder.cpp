@@ -44,7 +44,8 @@ bool Compatible(const MemberInfo& info, const MemberDesc& m) {
         case MemberKind::Enum:
             return (info.binaryType == kClass && info.typeName == m.enumType->name) ||
                    (info.binaryType == kPrimitive && info.primitive == kInt32);
-        case MemberKind::Class: return info.binaryType == kClass && info.typeName == m.classType->name();
+        case MemberKind::Class:
+            return info.binaryType == kClass && info.typeName == m.classType->name();
         case MemberKind::List:
             return (info.binaryType == kSystemClass || info.binaryType == kClass) &&
                    ListElementName(info.typeName) == m.classType->name();
@@ -78,7 +79,6 @@ public:
     }
 
 private:
-
     bool Fail(std::size_t offset, std::string message) {
         if (status_.ok()) status_ = StorageStatus::FailAt(offset, std::move(message));
         return false;
@@ -107,7 +107,8 @@ private:
 
     bool Count(std::size_t offset, std::uint32_t depth) {
         if (++built_ > options_.maxObjects) {
-            return Fail(offset, "builds more than " + std::to_string(options_.maxObjects) + " objects");
+            return Fail(offset,
+                        "builds more than " + std::to_string(options_.maxObjects) + " objects");
         }
         if (depth > options_.maxDepth) {
             return Fail(offset, "objects nested deeper than " + std::to_string(options_.maxDepth));
@@ -198,8 +199,10 @@ private:
                    std::uint32_t& start) {
         const ClassMeta& meta = g_.metas[metaIndex];
         if (meta.cached < 0) return false;
-        for (const CachedMeta::Binding& b : g_.metaCache[static_cast<std::size_t>(meta.cached)].bindings) {
-            if (b.serial == serial && b.flavour == flavour && b.skipUnknown == options_.skipUnknownMembers) {
+        for (const CachedMeta::Binding& b :
+             g_.metaCache[static_cast<std::size_t>(meta.cached)].bindings) {
+            if (b.serial == serial && b.flavour == flavour &&
+                b.skipUnknown == options_.skipUnknownMembers) {
                 start = static_cast<std::uint32_t>(map_.size());
                 map_.insert(map_.end(), b.map.begin(), b.map.end());
                 return true;
@@ -265,9 +268,10 @@ private:
             if (!MapMember(meta, i, index, "List`1")) return false;
             if (index < 0) continue;
             seen[index] = true;
-            const bool ok = index == 0 ? info.binaryType != kPrimitive
-                                       : info.binaryType == kObject ||
-                                             (info.binaryType == kPrimitive && info.primitive == kInt32);
+            const bool ok = index == 0
+                                ? info.binaryType != kPrimitive
+                                : info.binaryType == kObject ||
+                                      (info.binaryType == kPrimitive && info.primitive == kInt32);
             if (!ok) {
                 return Fail(meta.offset,
                             "List member " + Quote(info.name) + " is " + WireTypeText(info));
@@ -325,11 +329,13 @@ private:
     bool BindMember(const MemberDesc& m, const Slot& slot, void* field, std::uint32_t depth) {
         switch (m.kind) {
             case MemberKind::Int32:
-                if (slot.tag != SlotTag::Prim || slot.primitive != kInt32) return Mismatch(m, slot, "an Int32");
+                if (slot.tag != SlotTag::Prim || slot.primitive != kInt32)
+                    return Mismatch(m, slot, "an Int32");
                 *static_cast<std::int32_t*>(field) = static_cast<std::int32_t>(slot.value);
                 return true;
             case MemberKind::Bool:
-                if (slot.tag != SlotTag::Prim || slot.primitive != kBoolean) return Mismatch(m, slot, "a Boolean");
+                if (slot.tag != SlotTag::Prim || slot.primitive != kBoolean)
+                    return Mismatch(m, slot, "a Boolean");
                 *static_cast<bool*>(field) = slot.value != 0;
                 return true;
             case MemberKind::String: return BindString(m, slot, field);
@@ -340,8 +346,10 @@ private:
                     return true;
                 }
                 if (slot.tag != SlotTag::Record) return Mismatch(m, slot, "an object");
-                if (ClassRecordAt(slot, "an object of ", m.classType->name()) == nullptr) return false;
-                return BindClass(static_cast<std::uint32_t>(slot.value), *m.classType, field, depth + 1);
+                if (ClassRecordAt(slot, "an object of ", m.classType->name()) == nullptr)
+                    return false;
+                return BindClass(static_cast<std::uint32_t>(slot.value), *m.classType, field,
+                                 depth + 1);
             case MemberKind::List:
                 if (slot.tag == SlotTag::Null) {
                     m.listOps->clear(field);
@@ -379,8 +387,8 @@ private:
             if (r == nullptr || !EnumMeta(r->meta, *m.enumType)) return false;
             const Slot& inner = g_.slots[r->firstSlot];
             if (inner.tag != SlotTag::Prim || inner.primitive != kInt32) {
-                return Fail(inner.offset, Quote(m.enumType->name) + ".value__: expected an Int32, found " +
-                                              Found(inner));
+                return Fail(inner.offset, Quote(m.enumType->name) +
+                                              ".value__: expected an Int32, found " + Found(inner));
             }
             value = static_cast<std::int32_t>(inner.value);
         } else {
@@ -402,20 +410,24 @@ private:
         }
         const Slot& sizeSlot = *parts[1];
         if (sizeSlot.tag != SlotTag::Prim || sizeSlot.primitive != kInt32 || sizeSlot.value < 0) {
-            return Fail(sizeSlot.offset, m.name + "._size: expected a non-negative Int32, found " +
-                                             (sizeSlot.tag == SlotTag::Prim && sizeSlot.primitive == kInt32
-                                                  ? std::to_string(sizeSlot.value)
-                                                  : Found(sizeSlot)));
+            return Fail(sizeSlot.offset,
+                        m.name + "._size: expected a non-negative Int32, found " +
+                            (sizeSlot.tag == SlotTag::Prim && sizeSlot.primitive == kInt32
+                                 ? std::to_string(sizeSlot.value)
+                                 : Found(sizeSlot)));
         }
-        if (parts[2] != nullptr && (parts[2]->tag != SlotTag::Prim || parts[2]->primitive != kInt32)) {
-            return Fail(parts[2]->offset, m.name + "._version: expected an Int32, found " + Found(*parts[2]));
+        if (parts[2] != nullptr &&
+            (parts[2]->tag != SlotTag::Prim || parts[2]->primitive != kInt32)) {
+            return Fail(parts[2]->offset,
+                        m.name + "._version: expected an Int32, found " + Found(*parts[2]));
         }
         const auto size = static_cast<std::size_t>(sizeSlot.value);
         m.listOps->clear(list);
         const Slot& items = *parts[0];
         if (items.tag == SlotTag::Null) {
             if (size == 0) return true;
-            return Fail(items.offset, m.name + " has _size " + std::to_string(size) + " but no _items");
+            return Fail(items.offset,
+                        m.name + " has _size " + std::to_string(size) + " but no _items");
         }
         if (items.tag != SlotTag::Record) return Mismatch(m, items, "an array");
         return BindItems(m, items, size, list, depth);
@@ -425,8 +437,8 @@ private:
                    std::uint32_t depth) {
         const ObjectRecord& a = g_.records[static_cast<std::size_t>(items.value)];
         const ClassDesc& element = *m.classType;
-        const bool elementsOk = a.elementType == kObject ||
-                                (a.elementType == kClass && a.text == element.name());
+        const bool elementsOk =
+            a.elementType == kObject || (a.elementType == kClass && a.text == element.name());
         if (a.kind != RecordKind::Array || !a.simpleArray || !elementsOk) {
             return Fail(a.offset, m.name + "._items: expected a one-dimensional array of " +
                                       Quote(element.name()) + ", found " + Found(items));
@@ -447,7 +459,8 @@ private:
             }
             if (s.tag != SlotTag::Record) return Mismatch(m, s, "a list element");
             if (ClassRecordAt(s, "an object of ", element.name()) == nullptr) return false;
-            if (!BindClass(static_cast<std::uint32_t>(s.value), element, m.listOps->append(list), depth + 1)) {
+            if (!BindClass(static_cast<std::uint32_t>(s.value), element, m.listOps->append(list),
+                           depth + 1)) {
                 return false;
             }
             ++pos;
@@ -464,113 +477,13 @@ private:
     StorageStatus status_;
 };
 
-// ---- layouts for records without member types ----
-
-struct SchemaSearch {
-    std::span<const ClassDesc* const> roots;
-
-    // Visits every class reachable from the roots (each once) until `visit` says stop.
-    template <class F>
-    bool Walk(F&& visit) const {
-        std::vector<const ClassDesc*> seen;
-        std::vector<const ClassDesc*> todo(roots.begin(), roots.end());
-        while (!todo.empty()) {
-            const ClassDesc* c = todo.back();
-            todo.pop_back();
-            if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-            seen.push_back(c);
-            if (visit(*c)) return true;
-            for (const MemberDesc& m : c->members()) {
-                if (m.classType != nullptr) todo.push_back(m.classType);
-            }
-        }
-        return false;
-    }
-
-    StorageStatus operator()(std::string_view name, std::span<MemberInfo> members) const {
-        StorageStatus result = StorageStatus::Fail(
-            StorageError::Format,
-            "class " + Quote(name) + " comes without member types and is not a known record");
-        Walk([&](const ClassDesc& c) {
-            if (c.name() == name) {
-                result = ClassLayout(c, members);
-                return true;
-            }
-            if (ListElementName(name) == c.name()) {
-                result = ListLayout(members);
-                return true;
-            }
-            for (const MemberDesc& m : c.members()) {
-                if (m.kind == MemberKind::Enum && m.enumType->name == name) {
-                    result = EnumLayout(name, members);
-                    return true;
-                }
-            }
-            return false;
-        });
-        return result;
-    }
-
-    static void Set(MemberInfo& info, std::uint8_t binaryType, std::uint8_t primitive = 0) {
-        info.binaryType = binaryType;
-        info.primitive = primitive;
-    }
-
-    static StorageStatus ClassLayout(const ClassDesc& c, std::span<MemberInfo> members) {
-        for (MemberInfo& info : members) {
-            const int i = c.IndexOf(info.name);
-            if (i < 0) {
-                return StorageStatus::Fail(StorageError::Format,
-                                           "member " + Quote(info.name) + " of " + Quote(c.name()) +
-                                               " comes without a type and is unknown");
-            }
-            const MemberKind kind = c.members()[static_cast<std::size_t>(i)].kind;
-            if (kind == MemberKind::Int32) Set(info, kPrimitive, kInt32);
-            else if (kind == MemberKind::Bool) Set(info, kPrimitive, kBoolean);
-            else Set(info, kObject);
-        }
-        return StorageStatus::Ok();
-    }
-
-    static StorageStatus ListLayout(std::span<MemberInfo> members) {
-        for (MemberInfo& info : members) {
-            if (info.name == "_items") Set(info, kObject);
-            else if (info.name == "_size" || info.name == "_version") Set(info, kPrimitive, kInt32);
-            else return StorageStatus::Fail(StorageError::Format, "unknown List member " + Quote(info.name));
-        }
-        return StorageStatus::Ok();
-    }
-
-    static StorageStatus EnumLayout(std::string_view name, std::span<MemberInfo> members) {
-        if (members.size() != 1 || members[0].name != kEnumValueMember) {
-            return StorageStatus::Fail(StorageError::Format,
-                                       "enumeration " + Quote(name) + " must have the single member value__");
-        }
-        Set(members[0], kPrimitive, kInt32);
-        return StorageStatus::Ok();
-    }
-};
-
 }  // namespace
 
-StorageStatus Decode(std::span<const std::uint8_t> bytes, const ClassDesc& type, void* object,
-                     const ReadOptions& options) {
-    const ClassDesc* roots[] = {&type};
-    const SchemaLookup schema = SchemaSearch{roots};
-    Graph& graph = ThreadGraph();
-    if (StorageStatus s = ParseGraph(bytes, options, schema, graph); !s) return s;
+StorageStatus BindGraph(Graph& graph, const ClassDesc& type, void* object,
+                        const ReadOptions& options) {
     thread_local std::vector<Binding> bindings;
     thread_local std::vector<std::int16_t> map;
     return Binder(graph, options, bindings, map).Run(type, object);
-}
-
-StorageResult<std::string> RootClassName(std::span<const std::uint8_t> bytes,
-                                         std::span<const ClassDesc* const> known,
-                                         const ReadOptions& options) {
-    const SchemaLookup schema = SchemaSearch{known};
-    Graph& graph = ThreadGraph();
-    if (StorageStatus s = ParseGraph(bytes, options, schema, graph); !s) return s;
-    return std::string(graph.metas[graph.records[graph.root].meta].name);
 }
 
 }  // namespace host::nrbf

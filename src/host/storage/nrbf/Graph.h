@@ -3,8 +3,8 @@
 // indices, before anything is built from it. Views point into the input bytes.
 // Internal to host/storage.
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +67,15 @@ struct Slot {
     std::int64_t value = 0;
 };
 
+/// Copies member by member: a slot is filled by narrow stores, and copying it whole right
+/// after would stall on reading them back as one wide load.
+inline void CopySlot(Slot& to, const Slot& from) {
+    to.tag = from.tag;
+    to.primitive = from.primitive;
+    to.offset = from.offset;
+    to.value = from.value;
+}
+
 enum class RecordKind : std::uint8_t { Class, Array, String };
 
 struct ObjectRecord {
@@ -109,13 +118,22 @@ struct Graph {
 /// them for every file.
 Graph& ThreadGraph();
 
-/// Member layout for records without member types (TypesWhenNeeded). Fills `out` (one
-/// entry per name) and returns true when the class is known.
-using SchemaLookup = std::function<StorageStatus(std::string_view className,
-                                                 std::span<MemberInfo> members)>;
+/// Member layout for records without member types (TypesWhenNeeded): fills the wire
+/// types of `members` (whose names are set) or says why the class is not known.
+using SchemaLookup =
+    std::function<StorageStatus(std::string_view className, std::span<MemberInfo> members)>;
 
+/// Parses the whole stream into `graph` (which should be Reset) and resolves its ids.
 StorageStatus ParseGraph(std::span<const std::uint8_t> bytes, const ReadOptions& options,
                          const SchemaLookup& schema, Graph& graph);
+
+/// Turns every reference into a record index and finds the root; fails on duplicate
+/// ids, dangling references and a missing or non-class root.
+StorageStatus ResolveIds(Graph& graph, std::int32_t rootId);
+
+/// Builds `object` of `type` from a resolved graph (the Binder).
+StorageStatus BindGraph(Graph& graph, const ClassDesc& type, void* object,
+                        const ReadOptions& options);
 
 /// "System.Collections.Generic.List`1[[ObjSave, lib]]" -> "ObjSave"; empty when the
 /// name is not a List`1.

@@ -20,9 +20,9 @@ struct Pending {
     enum class Kind : std::uint8_t { Object, List, Array };
     Kind kind;
     std::int32_t id = 0;
-    const void* object;       // the class object, or the std::vector
-    const ClassDesc* type;    // Object: its class; List/Array: the element class
-    const ListOps* ops;       // List/Array
+    const void* object;     // the class object, or the std::vector
+    const ClassDesc* type;  // Object: its class; List/Array: the element class
+    const ListOps* ops;     // List/Array
 };
 
 // Capacity of a List<T> that was filled by Add: 0, then 4, doubling, capped as in .NET.
@@ -236,8 +236,12 @@ private:
                 WriteEnum(*m.enumType, value);
                 break;
             }
-            case MemberKind::Class: WriteReference(Pending::Kind::Object, field, m.classType, nullptr); break;
-            case MemberKind::List: WriteReference(Pending::Kind::List, field, m.classType, m.listOps); break;
+            case MemberKind::Class:
+                WriteReference(Pending::Kind::Object, field, m.classType, nullptr);
+                break;
+            case MemberKind::List:
+                WriteReference(Pending::Kind::List, field, m.classType, m.listOps);
+                break;
         }
     }
 
