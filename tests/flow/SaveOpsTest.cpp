@@ -1,0 +1,206 @@
+// The game master's save operations against a level built in the test.
+#include <fstream>
+
+#include "flow/Game.h"
+#include "flow/GameHandler.h"
+#include "flow/GameMasterScript.h"
+#include "flow/GameOverState.h"
+#include "flow/GameOverTrigger.h"
+#include "flow/OnDisableSave.h"
+#include "flow/save/SaveFiles.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
+#include "host/reflect/TypeInfo.h"
+#include "interaction/Interaction.h"
+#include "player/PlayerInventory.h"
+#include "support/GameFixture.h"
+#include "triggers/TriggerScript.h"
+
+using namespace host;
+
+namespace {
+
+std::vector<std::string> restoreOrder;
+
+struct RecordingInteraction : Interaction {
+    void OnLoadCall() override {
+        restoreOrder.push_back(std::string("interaction active=") + (gameObject()->activeSelf() ? "1" : "0"));
+    }
+};
+
+class SaveOpsTest : public testing_support::GameTest {
+protected:
+    GameMasterScript* master = nullptr;
+    GameHandler* handler = nullptr;
+    std::vector<RecordingInteraction*> iacts;
+    std::vector<TriggerScript*> trigs;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        Load("MainMenu");
+        master = GameMasterScript::control;
+        GameObject* h = GameObject::Create("LevelHandler");
+        h->SetTag("Gamehandler");
+        handler = h->AddComponent<GameHandler>();
+        for (int i = 0; i < 3; ++i) {
+            iacts.push_back(GameObject::Create("Door" + std::to_string(i))->AddComponent<RecordingInteraction>());
+            handler->iActLib.push_back(iacts.back());
+            trigs.push_back(GameObject::Create("Trigger" + std::to_string(i))->AddComponent<TriggerScript>());
+            handler->trigLib.push_back(trigs.back());
+        }
+        restoreOrder.clear();
+    }
+};
+
+TEST_F(SaveOpsTest, AddToSaveKeepsFirstRegistrationOrderWithoutDuplicates) {
+    master->AddToSave(iacts[2]);
+    master->AddToSave(iacts[0]);
+    master->AddToSave(iacts[2]);
+    master->AddToSave(trigs[1]);
+    master->AddToSave(trigs[1]);
+    EXPECT_EQ(master->iActsToSave, (std::vector<Interaction*>{iacts[2], iacts[0]}));
+    EXPECT_EQ(master->trigToSave, (std::vector<TriggerScript*>{trigs[1]}));
+}
+
+TEST_F(SaveOpsTest, SaveAndLoadRestoreByLibraryIndexTriggersFirst) {
+    iacts[2]->interactDone = true;
+    iacts[2]->gameObject()->SetActive(false);
+    trigs[1]->triggerIsDone = true;
+    master->AddToSave(iacts[2]);
+    master->AddToSave(trigs[1]);
+    master->SaveGame();
+    auto save = ReadSaveFile<TheSaveGame>(SaveGamePath());
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->iActs, (std::vector<ObjSave>{ObjSave(2, true, false)}));
+    EXPECT_EQ(save->trigs, (std::vector<ObjSave>{ObjSave(1, true, false)}));
+
+    // A fresh level state: everything back to new, then the save applied.
+    iacts[2]->interactDone = false;
+    iacts[2]->gameObject()->SetActive(true);
+    trigs[1]->triggerIsDone = false;
+    master->iActsToSave.clear();
+    master->trigToSave.clear();
+    master->LoadGame();
+    EXPECT_TRUE(trigs[1]->triggerIsDone);
+    EXPECT_TRUE(iacts[2]->interactDone);
+    EXPECT_FALSE(iacts[2]->gameObject()->activeSelf());
+    EXPECT_EQ(restoreOrder, (std::vector<std::string>{"interaction active=0"}))
+        << "deactivated before its OnLoadCall";
+    EXPECT_EQ(master->iActsToSave.size(), 1u);
+    EXPECT_EQ(master->trigToSave.size(), 1u);
+}
+
+TEST_F(SaveOpsTest, EntriesOutsideTheLibraryAreSkippedWithAWarning) {
+    TheSaveGame save;
+    save.iActs = {ObjSave(7, true, true), ObjSave(1, true, true)};
+    save.trigs = {ObjSave(-1, true, false)};
+    ASSERT_TRUE(WriteSaveFile(SaveGamePath(), save));
+    LogCapture log;
+    master->LoadGame();
+    EXPECT_TRUE(iacts[1]->interactDone);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(master->iActsToSave, (std::vector<Interaction*>{iacts[1]}));
+}
+
+TEST_F(SaveOpsTest, DamagedFilesAreReportedAndLeftAlone) {
+    {
+        std::ofstream(GameInfoPath(), std::ios::binary) << "not a save file";
+        std::ofstream(SaveGamePath(), std::ios::binary) << "\x00\x01\x02";
+    }
+    master->currentLevel = 9;
+    iacts[0]->interactDone = false;
+    LogCapture log;
+    master->LoadPrio();
+    master->LoadGame();
+    EXPECT_EQ(master->currentLevel, 9) << "nothing is copied from a damaged game info file";
+    EXPECT_FALSE(iacts[0]->interactDone);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(FileExists("DunGameInfo.dat"));
+    EXPECT_TRUE(FileExists("DunSaveGame.dat"));
+}
+
+TEST_F(SaveOpsTest, DontUseFileTouchesNoFile) {
+    master->SavePrio(3);
+    master->SaveGame();
+    master->LoadPrio();
+    ASSERT_TRUE(master->canContinue);
+    master->AddToSave(iacts[0]);
+    auto* desc = reflect::Registry::Get().FindComponent("GameMasterScript");
+    *static_cast<bool*>(desc->fields->FindField("dontUseFile")->address(master)) = true;
+    master->Delete();
+    EXPECT_FALSE(master->canContinue);
+    EXPECT_TRUE(FileExists("DunGameInfo.dat"));
+    EXPECT_TRUE(FileExists("DunSaveGame.dat"));
+    EXPECT_EQ(master->iActsToSave.size(), 1u) << "the save lists stay too";
+}
+
+TEST_F(SaveOpsTest, SavePointSavesOnceAndNeverWithoutAName) {
+    master->currentLoadedLevel = 5;
+    GameObject* point = GameObject::Create("SavePoint");
+    auto* save = point->AddComponent<OnDisableSave>();
+    save->saveDataName = "SaveHall";
+    GameObject* unnamed = GameObject::Create("Unnamed");
+    unnamed->AddComponent<OnDisableSave>();
+    unnamed->SetActive(false);
+    EXPECT_FALSE(FileExists("DunGameInfo.dat"));
+
+    point->SetActive(false);
+    auto info = ReadSaveFile<PrioGameData>(GameInfoPath());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->currentLevel, 4);
+    EXPECT_EQ(info->currentPart, "SaveHall");
+
+    master->currentPart = "Other";
+    point->SetActive(true);
+    point->SetActive(false);
+    EXPECT_EQ(ReadSaveFile<PrioGameData>(GameInfoPath())->currentPart, "SaveHall") << "saves once";
+}
+
+TEST_F(SaveOpsTest, LeavingTheSceneIsNotASavePoint) {
+    Load("Chapter3");
+    GameObject* point = GameObject::Create("SavePoint");
+    point->AddComponent<OnDisableSave>()->saveDataName = "SaveHall";
+    Load("MainMenu");
+    EXPECT_FALSE(FileExists("DunGameInfo.dat"));
+}
+
+TEST_F(SaveOpsTest, GameOverTriggerFiresOnceAndOnlyForThePlayersBody) {
+    auto* over = handler->gameObject()->AddComponent<GameOverState>();
+    handler->gameOverState = over;
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag("Player");
+    player->transform()->SetPosition({0, 0, -10});
+    player->AddComponent<CapsuleCollider>();
+    player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* sight = engine.CreateObject("Sight", player->transform());
+    sight->SetTag("Player");
+    auto* sphere = sight->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(0.5f);
+    Game::player = player->transform();
+
+    GameObject* zone = GameObject::Create("GameOverZone");
+    zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    zone->AddComponent<GameOverTrigger>();
+    int entries = 0;
+    int c = GameHandler::stateEntered.Connect([&](TheStates s) { entries += s == TheStates::GameOver; });
+
+    sight->transform()->SetParent(nullptr);
+    sight->transform()->SetPosition({0, 0, 0});  // only the sight sphere inside
+    sight->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    StepSeconds(0.1);
+    EXPECT_EQ(entries, 0);
+    player->transform()->SetPosition({0, 0, 0});
+    StepSeconds(0.1);
+    EXPECT_EQ(entries, 1);
+    player->transform()->SetPosition({0, 0, -10});
+    StepSeconds(0.1);
+    player->transform()->SetPosition({0, 0, 0});
+    StepSeconds(0.1);
+    EXPECT_EQ(entries, 1) << "fires once";
+    GameHandler::stateEntered.Disconnect(c);
+}
+
+}  // namespace
