@@ -49,7 +49,8 @@ struct Level {
         player = GameObject::Create("Player");
         player->SetTag("Player");
         Transform* t = player->transform();
-        for (const char* n : {"NeckX", "NeckY", "Head", "Cam"}) t = engine.CreateObject(n, t)->transform();
+        for (const char* n : {"NeckX", "NeckY", "Head", "Cam"})
+            t = engine.CreateObject(n, t)->transform();
         player->transform()->GetChild(0)->SetLocalPosition({0, 1.6f, 0});
         auto* sphere = player->AddComponent<SphereCollider>();
         sphere->SetIsTrigger(true);

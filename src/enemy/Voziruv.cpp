@@ -3,6 +3,7 @@
 #include "enemy/VoziruvHandler.h"
 #include "enemy/VoziruvSearchHandler.h"
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
 #include "host/math/Mathf.h"
 #include "player/PlayerSight.h"
 
@@ -12,7 +13,9 @@ void Voziruv::GotTarget() {
     if (!lookTarget) lookTarget = player;
 }
 
-void Voziruv::NoTarget() { state = VoziruvBehave::None; }
+void Voziruv::NoTarget() {
+    state = VoziruvBehave::None;
+}
 
 float Voziruv::currentDist() {
     if (!player || !me) return host::Mathf::Infinity;
@@ -25,6 +28,7 @@ void Voziruv::ForceSpawn(host::Vector3 _position, float _time) {
     VoziruvHandler* handler = enemy->GetComponent<VoziruvHandler>();
     if (handler && handler->mansionSpawn) oldPos = enemy->position();
     enemy->SetPosition(_position);
+    host::Log::Message(handler && handler->mansionSpawn ? "Mansion spawn" : "Forced spawn");
     VoziruvSearchHandler* search = enemy->GetComponent<VoziruvSearchHandler>();
     if (search && search->isActiveAndEnabled()) search->ForceWait(_time);
 }

@@ -3,6 +3,7 @@
 #include "enemy/Voziruv.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
 #include "host/reflect/TypeInfo.h"
 #include "player/PlayerSight.h"
 
@@ -47,6 +48,7 @@ void VoziruvHandler::WaitAtSpawn() {
 }
 
 void VoziruvHandler::SawMeAtMansion() {
+    Log::Message("Seen at the mansion");  // for the run trace
     mansionSpawn = false;
     StartRoutine("GoAwayMansion", GoAwayMansion());
 }

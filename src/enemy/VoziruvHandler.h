@@ -13,8 +13,8 @@ class AudioSource;
 
 class VoziruvHandler : public host::Component {
 public:
-    host::Vector3 tarVec{};            ///< the point he looked at in the last frame
-    float voziruvDmgInterval = 0.8f;   ///< kept for the scene data; nothing reads it
+    host::Vector3 tarVec{};           ///< the point he looked at in the last frame
+    float voziruvDmgInterval = 0.8f;  ///< kept for the scene data; nothing reads it
     /// He stands at a mansion spawn point: only then does seeing him count.
     bool mansionSpawn = false;
     bool mansionTemp = false;  ///< true during the second in which he leaves the mansion

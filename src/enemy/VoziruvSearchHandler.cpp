@@ -47,7 +47,9 @@ void LogImpossible(SpawnCommand command) {
 
 }  // namespace
 
-void VoziruvSearchHandler::Start() { StartRoutine("NoobTimer", NoobTimer()); }
+void VoziruvSearchHandler::Start() {
+    StartRoutine("NoobTimer", NoobTimer());
+}
 
 Routine VoziruvSearchHandler::NoobTimer() {
     co_await Seconds(noobProtection);
@@ -132,6 +134,9 @@ void VoziruvSearchHandler::ChangePosition(SpawnCommand _command) {
     Vector3 point;
     if (RandomPoint(centre, range, mode, point)) {
         transform()->SetPosition(point);
+        // For the run trace: the quoted texts only tell of failures.
+        Log::Message(std::string("Teleport ") +
+                     reflect::EnumDescOf<SpawnCommand>().NameOf(static_cast<int32_t>(_command)));
     } else if (_command == SpawnCommand::Follow) {
         Log::Error("No Matchable FollowSpawn!");
     }
@@ -182,7 +187,8 @@ Vector3 VoziruvSearchHandler::Candidate(Vector3 _centre, float _range, SpawnMode
             PlayerSight* sight = Voziruv::playerSight;
             Vector3 edge;
             if (sight)
-                edge = _centre.x <= 0 ? sight->LightBeamDirLeft(true) : sight->LightBeamDirRight(true);
+                edge =
+                    _centre.x <= 0 ? sight->LightBeamDirLeft(true) : sight->LightBeamDirRight(true);
             return p + edge.normalized() * Random::Range(2.0f, _range);
         }
         default: return _centre + Random::onUnitSphere() * _range;

@@ -14,16 +14,17 @@
 
 class VoziruvSearchHandler : public host::Component {
 public:
-    float noobProtection = 1;            ///< seconds before the first teleport of a level
-    float teleportTimer = 4;             ///< base pause between teleports, plus 1 to 4 s
-    float normalPortRange = 20;          ///< sphere around the enemy: RandomSelf, RandomCloserPlayer
-    float normalPlayerPortRange = 35;    ///< sphere around the player: RandomPlayerOut; DirectAggressiv
-    float normalPlayerPortInRange = 7;   ///< sphere around the player: RandomPlayerIn
-    int32_t rndSpawnPsAmount = 20;       ///< candidates tried per teleport
-    float maxSpawnDistToPlayer = 7;      ///< a place must be strictly farther than this
-    float validSpawnRegion = 5;          ///< search radius when snapping to the mesh
-    int32_t playerNotSightedMe = 0;      ///< cycles run on this component; never reset
-    int32_t aggroNormal = 10;            ///< kept for the scene data; nothing reads it
+    float noobProtection = 1;    ///< seconds before the first teleport of a level
+    float teleportTimer = 4;     ///< base pause between teleports, plus 1 to 4 s
+    float normalPortRange = 20;  ///< sphere around the enemy: RandomSelf, RandomCloserPlayer
+    float normalPlayerPortRange =
+        35;  ///< sphere around the player: RandomPlayerOut; DirectAggressiv
+    float normalPlayerPortInRange = 7;  ///< sphere around the player: RandomPlayerIn
+    int32_t rndSpawnPsAmount = 20;      ///< candidates tried per teleport
+    float maxSpawnDistToPlayer = 7;     ///< a place must be strictly farther than this
+    float validSpawnRegion = 5;         ///< search radius when snapping to the mesh
+    int32_t playerNotSightedMe = 0;     ///< cycles run on this component; never reset
+    int32_t aggroNormal = 10;           ///< kept for the scene data; nothing reads it
     /// Maps a draw in [0, 1] to a command value (cut towards zero).
     host::AnimationCurve commandCurve;
 

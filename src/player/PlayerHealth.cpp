@@ -28,7 +28,9 @@ void PlayerHealth::SetHealth(float _value) {
     StartRoutine("StartHealthRegain", StartHealthRegain());
 }
 
-void PlayerHealth::SetFullHealth(bool) { Log::Message("No way"); }
+void PlayerHealth::SetFullHealth(bool) {
+    Log::Message("No way");
+}
 
 Routine PlayerHealth::LastSeenCD() {
     lastSeenBool = true;

@@ -48,7 +48,9 @@ void PlayerSight::Awake() {
     myHealth = GetComponent<PlayerHealth>();
 }
 
-void PlayerSight::Start() { UseVoziruvComponents(GameObject::FindWithTag("Voziruvman")); }
+void PlayerSight::Start() {
+    UseVoziruvComponents(GameObject::FindWithTag("Voziruvman"));
+}
 
 void PlayerSight::UseVoziruvComponents(GameObject* _enemy) {
     if (_enemy) UseVoziruvCapsuleComponents(_enemy->GetComponent<CapsuleCollider>());
@@ -60,9 +62,13 @@ void PlayerSight::UseVoziruvCapsuleComponents(CapsuleCollider* _capsule) {
     slendW = _capsule->radius() * 0.5f;
 }
 
-Transform* PlayerSight::Camera() const { return camObj ? camObj : transform(); }
+Transform* PlayerSight::Camera() const {
+    return camObj ? camObj : transform();
+}
 
-float PlayerSight::sightRadius() const { return col ? std::fabs(col->radius()) : 0.0f; }
+float PlayerSight::sightRadius() const {
+    return col ? std::fabs(col->radius()) : 0.0f;
+}
 
 void PlayerSight::SetSight(bool _hardRemote) {
     directionLightWidth = _hardRemote ? dirLightWNVR : dirLightWVR;

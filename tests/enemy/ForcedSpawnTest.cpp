@@ -1,6 +1,6 @@
 // The enemy registry, his handler and the forced spawn with the mansion scare.
-#include "enemy/ForcedSpawn.h"
 #include "enemy/EnemyWorld.h"
+#include "enemy/ForcedSpawn.h"
 
 using namespace host;
 
@@ -56,8 +56,13 @@ TEST_F(ForcedSpawnTest, ChoosesThePointByKindViewAndMesh) {
         {"hard ignores the view", true, ahead, behind, true, ahead, true},
         {"hard off the mesh falls back to the first", true, {0, 3, -12}, side, false, start, true},
         {"hard off the mesh, first in view: second", true, offMesh, side, true, side, true},
-        {"ordinary, first in view: second, seen or not", false, ahead, {0, 0, 14}, true,
-         {0, 0, 14}, false},
+        {"ordinary, first in view: second, seen or not",
+         false,
+         ahead,
+         {0, 0, 14},
+         true,
+         {0, 0, 14},
+         false},
         {"ordinary, first out of view", false, behind, ahead, true, behind, false},
         {"ordinary, chosen point off the mesh", false, {0, 3, -12}, ahead, false, start, false},
     };

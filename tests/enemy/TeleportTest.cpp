@@ -107,9 +107,9 @@ TEST_F(TeleportTest, CommandsWithoutGeometryAreLoggedAndIgnored) {
 
 TEST_F(TeleportTest, NoCandidatesMeansNoMatchableSpawnForEveryCommand) {
     search->rndSpawnPsAmount = 0;
-    for (SpawnCommand c : {SpawnCommand::RandomSelf, SpawnCommand::RandomCloserPlayer,
-                           SpawnCommand::RandomPlayerOut, SpawnCommand::RandomPlayerIn,
-                           SpawnCommand::DirectAggressiv, SpawnCommand::Follow}) {
+    for (SpawnCommand c :
+         {SpawnCommand::RandomSelf, SpawnCommand::RandomCloserPlayer, SpawnCommand::RandomPlayerOut,
+          SpawnCommand::RandomPlayerIn, SpawnCommand::DirectAggressiv, SpawnCommand::Follow}) {
         log.Clear();
         const Vector3 before = EnemyAt();
         search->ChangePosition(c);
@@ -242,8 +242,10 @@ TEST_F(TeleportTest, FollowIsDrawnOnlyNearAfterContact) {
 }
 
 TEST_F(TeleportTest, DrawIsScaledByCountersAndStateBeforeTheCurve) {
-    EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::None)), 0.95f);
-    EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::IsNear)), 1.02f);
+    EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::None)),
+                    0.95f);
+    EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::IsNear)),
+                    1.02f);
     EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::IsInSight)),
                     1.07f);
     EXPECT_FLOAT_EQ(VoziruvSearchHandler::PercentOf(static_cast<float>(VoziruvBehave::ForcedPos)),

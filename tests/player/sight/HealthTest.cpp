@@ -38,12 +38,9 @@ TEST_F(HealthTest, WritingHealthAddsClampsAndStartsRoutinesOnlyForBlows) {
         bool routines;
     };
     const Case cases[] = {
-        {100, -70, 30.15f, true},
-        {50, -70, 0.15f, true},  // clamped at 0 first, not -20
-        {60, 70, 100, false},
-        {60, 10, 70, false},
-        {100, 0, 100, false},
-        {100, -0.1f, 99.9f + 0.15f, true},
+        {100, -70, 30.15f, true}, {50, -70, 0.15f, true},  // clamped at 0 first, not -20
+        {60, 70, 100, false},     {60, 10, 70, false},
+        {100, 0, 100, false},     {100, -0.1f, 99.9f + 0.15f, true},
     };
     for (const Case& c : cases) {
         health->StopAllRoutines();

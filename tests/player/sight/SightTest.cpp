@@ -44,7 +44,8 @@ TEST_F(SightTest, BeamAnglesWithAndWithoutTheHeadset) {
         sight->SetSight(c.noHeadset);
         EXPECT_NEAR(sight->lbAngle, c.angle, 0.01f);
         EXPECT_NEAR(Vector3::Angle(sight->LightBeamDirLeft(false), cam->forward()), c.angle, 0.01f);
-        EXPECT_NEAR(Vector3::Angle(sight->LightBeamDirRight(false), cam->forward()), c.angle, 0.01f);
+        EXPECT_NEAR(Vector3::Angle(sight->LightBeamDirRight(false), cam->forward()), c.angle,
+                    0.01f);
         EXPECT_EQ(sight->PositionIsInLightBeam(Off(35)), c.in35);
         EXPECT_EQ(sight->PositionIsInLightBeam(Off(-35)), c.in35);
         // The spawn test is 15 degrees wider: 35 is in it either way, 50 only without.
