@@ -11,17 +11,20 @@
 #include "host/core/Core.h"
 #include "host/input/InputFeed.h"
 #include "host/scenefile/SceneFiles.h"
+#include "host/ui/Text.h"
 #include "player/PlayerController.h"
 #include "studio/input/FollowableJoystick.h"
 #include "studio/input/InputDampening.h"
+#include "studio/input/UIDebugJoystickRef.h"
 #include "support/AllocCounter.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-/// Chapter3's ground, walls, player and sticks, without the level's other objects.
-bool LoadWalkingWorld(std::string& error) {
+/// Chapter3's ground, walls, player and sticks;
+/// optionally without the event system (its pointer hit tests are the interface's cost).
+bool LoadWalkingWorld(std::string& error, bool withEventSystem = true) {
     host::AssetCache::Get().SetRoot(DUNMOOR_CONTENT_DIR);
     std::ifstream in(std::string(DUNMOOR_CONTENT_DIR) + "/scenes/Chapter3.json");
     std::stringstream text;
@@ -31,9 +34,17 @@ bool LoadWalkingWorld(std::string& error) {
         error = "Chapter3.json does not parse";
         return false;
     }
+    // Only the walkable geometry, the player and the controls: the level's other
+    // objects (handler, enemy, scares) have their own benchmarks.
     nlohmann::json kept = nlohmann::json::array();
-    for (auto& o : scene["objects"])
-        if (o.value("name", "") != "LevelHandler") kept.push_back(o);
+    for (auto& o : scene["objects"]) {
+        const std::string name = o.value("name", "");
+        const bool controls = name == "InputManager" || name == "VirtualController" ||
+                              (withEventSystem && name == "EventSystem");
+        if (o.value("navigationStatic", false) || o.value("prefab", "") == "prefabs/Player.json" ||
+            controls)
+            kept.push_back(o);
+    }
     scene["objects"] = kept;
     return host::scenefile::LoadObjectsFromText(scene.dump(), DUNMOOR_CONTENT_DIR, error);
 }
@@ -52,7 +63,7 @@ void HoldBothSticks(host::Engine& engine) {
 void BM_PlayerFrame(benchmark::State& state) {
     host::Engine engine;
     std::string error;
-    if (!LoadWalkingWorld(error)) {
+    if (!LoadWalkingWorld(error, state.range(0) != 0)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -69,7 +80,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlayerFrame);
+BENCHMARK(BM_PlayerFrame)->ArgName("eventSystem")->Arg(1)->Arg(0);
 
 // The controller's and the sticks' own per-frame work, without the engine around it.
 void BM_ControllerAndSticksUpdate(benchmark::State& state) {
@@ -97,6 +108,36 @@ void BM_ControllerAndSticksUpdate(benchmark::State& state) {
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ControllerAndSticksUpdate);
+
+// A stick whose picture is the text variant, with the finger moving every frame:
+// the two numbers are rewritten each frame without touching the heap.
+void BM_DebugStickPicture(benchmark::State& state) {
+    using Kestrune::InputSystem::FollowableJoystick;
+    using Kestrune::InputSystem::UIDebugRepresentation::UIDebugJoystickRef;
+    host::Engine engine;
+    auto* hori = host::GameObject::Create("H")->AddComponent<host::Text>();
+    auto* verti = host::GameObject::Create("V")->AddComponent<host::Text>();
+    auto* picture = host::GameObject::Create("Picture")->AddComponent<UIDebugJoystickRef>();
+    picture->horiText = hori;
+    picture->vertiText = verti;
+    auto* stick = host::GameObject::Create("Stick")->AddComponent<FollowableJoystick>();
+    stick->uiReference = picture;
+    host::InputFeed::Touch(0, host::TouchPhase::Began, {400, 400});
+    engine.Step(kFrame);
+    long allocs = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const float x = 400 + static_cast<float>(30 + (i++ % 70));
+        allocs += CountAllocations([&] {
+            host::InputFeed::Touch(0, host::TouchPhase::Moved, {x, 433.3f});
+            engine.Step(kFrame);
+        });
+    }
+    if (hori->text().empty()) state.SkipWithError("the picture shows nothing");
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DebugStickPicture);
 
 }  // namespace
 

@@ -27,8 +27,8 @@ public:
     host::Sprite* requireUI = nullptr;  ///< own icon while not done; none: the default icon
     float interactRadius = 4;           ///< usable when the view ray hits within this distance
     StoryStates activeAtStoryState = StoryStates::ForestKey;  ///< usable from this story state
-    bool disappearAfterUse = false;  ///< deactivated after its use
-    bool interactDone = false;       ///< the interaction has been used
+    bool disappearAfterUse = false;                           ///< deactivated after its use
+    bool interactDone = false;                                ///< the interaction has been used
 
     /// The player aims at this object within its radius, this frame.
     void MyInteraction() {}

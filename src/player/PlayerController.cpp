@@ -1,5 +1,8 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "flow/GameMasterScript.h"
@@ -203,8 +206,10 @@ bool PlayerController::AimAtInteraction() {
     isInteracting = true;
     item->MyInteraction();
     const int icon = IconFor(*item);
-    if (icon < 0) ShowIcon(item->requireUI);
-    else ShowIcon(icon);
+    if (icon < 0)
+        ShowIcon(item->requireUI);
+    else
+        ShowIcon(icon);
     return true;
 }
 
@@ -248,9 +253,13 @@ void PlayerController::Arrival() {
     }
 }
 
-float PlayerController::HeadPitch() const { return head->rotation().eulerAngles().x; }
+float PlayerController::HeadPitch() const {
+    return head->rotation().eulerAngles().x;
+}
 
-float PlayerController::ClampedDeltaTime() const { return ClampedDeltaTime(Time::deltaTime()); }
+float PlayerController::ClampedDeltaTime() const {
+    return ClampedDeltaTime(Time::deltaTime());
+}
 
 // --- look and walk with sticks or axes -------------------------------------------------
 

@@ -42,13 +42,13 @@ class PlayerController : public host::Component {
 public:
     host::NavMeshAgent* nAgent = nullptr;  ///< the player object's agent (start-up)
     int32_t rayInteractionMask = -1;  ///< kept for the scene data; both rays use the default layers
-    host::Image* uiStateImage = nullptr;            ///< the interaction icon
-    std::vector<host::Sprite*> uiStateSprites;      ///< icon pictures, at least 7
+    host::Image* uiStateImage = nullptr;        ///< the interaction icon
+    std::vector<host::Sprite*> uiStateSprites;  ///< icon pictures, at least 7
     host::Vector3 offset{};  ///< added to the position: origin of the view ray and walking point
     host::Animator* animFlicker = nullptr;  ///< screen flicker; trigger "Flicker1"
-    host::Animator* animGrain = nullptr;    ///< grain overlay; "Grain", "GrainOff"; carries the noise
-    host::Image* grainImage = nullptr;      ///< the grain overlay picture
-    host::AnimationCurve walkSpeed;  ///< gaze walking speed over the head's pitch in degrees
+    host::Animator* animGrain = nullptr;  ///< grain overlay; "Grain", "GrainOff"; carries the noise
+    host::Image* grainImage = nullptr;    ///< the grain overlay picture
+    host::AnimationCurve walkSpeed;       ///< gaze walking speed over the head's pitch in degrees
     host::AnimationCurve walkSpeedVirtController;  ///< stick walking speed over deflection 0..1
     host::AudioSource* onSightSound = nullptr;     ///< sting of the flicker
     bool canMove = true;          ///< walking, looking at and starting interactions are allowed
@@ -59,8 +59,8 @@ public:
     std::vector<host::GameObject*> lightCones;  ///< 0 hidden at start-up, 1 only without headset
     bool testingThis = false;                   ///< kept for the scene data; not read
     bool isFlickerSoundCD = false;              ///< the flicker sting is cooling down
-    host::Transform* neckX = nullptr;  ///< turned about its own up axis by the yaw input
-    host::Transform* neckY = nullptr;  ///< turned about its side axis by the pitch input
+    host::Transform* neckX = nullptr;           ///< turned about its own up axis by the yaw input
+    host::Transform* neckY = nullptr;           ///< turned about its side axis by the pitch input
     float rotBoost = 2.5f;   ///< look sensitivity; start-up reads the stored "ctrlSense"
     float moveBoost = 1.9f;  ///< factor of the controller walking speed
     host::GameObject* virtController = nullptr;  ///< root of the on-screen controls

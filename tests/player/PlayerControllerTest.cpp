@@ -72,10 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         GazeCase{"OpenGround30", 30, 0, true, {0, 0, 2 * std::cos(30 * kDeg)}},
         GazeCase{"Shallow3", 3, 0, true, {0, 0, 2 * std::cos(3 * kDeg)}},
         GazeCase{"Steep59", 59, 0, true, {0, 0, 2 * std::cos(59 * kDeg)}},
-        GazeCase{"ExactlyTwo", 2, 0, false, {}},
-        GazeCase{"ExactlySixty", 60, 0, false, {}},
-        GazeCase{"Steeper", 75, 0, false, {}},
-        GazeCase{"LookingUp", -20, 0, false, {}},
+        GazeCase{"ExactlyTwo", 2, 0, false, {}}, GazeCase{"ExactlySixty", 60, 0, false, {}},
+        GazeCase{"Steeper", 75, 0, false, {}}, GazeCase{"LookingUp", -20, 0, false, {}},
         GazeCase{"LevelAtWall", 0, 0, false, {}},
         // A wall nearer than minHit stops gaze walking.
         GazeCase{"WallTooNear", 30, 1, false, {}},
@@ -105,12 +103,12 @@ TEST_F(PlayerTest, ControllerAxesWalkAlongTheHead) {
     };
     MakePlayer(kController);
     Step();
-    for (const Case& c : {Case{"Forward", 0, 1, 0, {0, 0, 1}, 1.9f},
-                          Case{"HalfBack", 0, -0.5f, 0, {0, 0, -1}, 0.95f},
-                          Case{"Left", -1, 0, 0, {-1, 0, 0}, 1.9f},
-                          Case{"ForwardTurned", 0, 0.8f, 90, {1, 0, 0}, 0.8f * 1.9f},
-                          Case{"Diagonal", 0.6f, 0.6f, 0,
-                               {std::sqrt(0.5f), 0, std::sqrt(0.5f)}, 0.6f * 1.9f}}) {
+    for (const Case& c :
+         {Case{"Forward", 0, 1, 0, {0, 0, 1}, 1.9f},
+          Case{"HalfBack", 0, -0.5f, 0, {0, 0, -1}, 0.95f},
+          Case{"Left", -1, 0, 0, {-1, 0, 0}, 1.9f},
+          Case{"ForwardTurned", 0, 0.8f, 90, {1, 0, 0}, 0.8f * 1.9f},
+          Case{"Diagonal", 0.6f, 0.6f, 0, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}, 0.6f * 1.9f}}) {
         agent->Warp({0, 0, 0});
         player->transform()->SetPosition({0, 2, 0});
         neckX->SetLocalEulerAngles({0, c.yaw, 0});
@@ -197,13 +195,13 @@ TEST_F(PlayerTest, AimedInteractionShowsItsIcon) {
         host::Sprite* requireUI;
         host::Sprite* shown;
     };
-    for (const Case& c : {Case{"Plain", InteractionType::None, false, nullptr, &sprites[2]},
-                          Case{"Blocker", InteractionType::Obstacles, false, &own, &sprites[2]},
-                          Case{"Door", InteractionType::Animation, false, nullptr, &sprites[1]},
-                          Case{"OwnIcon", InteractionType::Animation, false, &own, &own},
-                          Case{"Done", InteractionType::Animation, true, &own, &sprites[2]},
-                          Case{"MechanicTooEarly", InteractionType::Mechanic, false, nullptr,
-                               &sprites[1]}}) {
+    for (const Case& c :
+         {Case{"Plain", InteractionType::None, false, nullptr, &sprites[2]},
+          Case{"Blocker", InteractionType::Obstacles, false, &own, &sprites[2]},
+          Case{"Door", InteractionType::Animation, false, nullptr, &sprites[1]},
+          Case{"OwnIcon", InteractionType::Animation, false, &own, &own},
+          Case{"Done", InteractionType::Animation, true, &own, &sprites[2]},
+          Case{"MechanicTooEarly", InteractionType::Mechanic, false, nullptr, &sprites[1]}}) {
         item->interactType = c.type;
         item->interactDone = c.done;
         item->requireUI = c.requireUI;
@@ -264,8 +262,10 @@ protected:
             grain = g->AddComponent<host::Animator>();
             grain->SetController(OverlayController());
             noise = g->AddComponent<host::AudioSource>();
-            static host::AudioClip* noiseClip = host::AudioClip::Create("sounds/test-noise", "noise", 2);
-            static host::AudioClip* stingClip = host::AudioClip::Create("sounds/test-sting", "sting", 1);
+            static host::AudioClip* noiseClip =
+                host::AudioClip::Create("sounds/test-noise", "noise", 2);
+            static host::AudioClip* stingClip =
+                host::AudioClip::Create("sounds/test-sting", "sting", 1);
             noise->SetClip(noiseClip);
             grainImage = g->AddComponent<host::Image>();
             grainImage->SetColor({0.2f, 0.3f, 0.4f, 1});
@@ -402,11 +402,11 @@ TEST_F(StartupTest, ModeDecidesAccelerationConesAndMechanicIcon) {
         bool coneShown;
         int mechanicIcon;
     };
-    for (const Case& c : {Case{"Touch", kTouch, true, 200, true, 4},
-                          Case{"Gaze", kGaze, true, 8, false, 5},
-                          // Without a game master there is no controllerSupport to speed it up.
-                          Case{"HeadsetController", kHeadsetController, true, 8, false, 5},
-                          Case{"ControllerNoTilt", kController, false, 200, true, 6}}) {
+    for (const Case& c :
+         {Case{"Touch", kTouch, true, 200, true, 4}, Case{"Gaze", kGaze, true, 8, false, 5},
+          // Without a game master there is no controllerSupport to speed it up.
+          Case{"HeadsetController", kHeadsetController, true, 8, false, 5},
+          Case{"ControllerNoTilt", kController, false, 200, true, 6}}) {
         std::array<host::Sprite, 7> sprites;
         std::array<host::GameObject*, 2> cones{};
         host::InputFeed::Capabilities(c.accelerometer, true);

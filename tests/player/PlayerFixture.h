@@ -75,9 +75,7 @@ protected:
         engine.EndBatch();
     }
     /// The head looks `pitch` degrees down (negative: up) and `yaw` to the right.
-    void Look(float pitch, float yaw = 0) {
-        head->SetLocalEulerAngles({pitch, yaw, 0});
-    }
+    void Look(float pitch, float yaw = 0) { head->SetLocalEulerAngles({pitch, yaw, 0}); }
 };
 
 }  // namespace player_test

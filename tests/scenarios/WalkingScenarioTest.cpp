@@ -1,8 +1,10 @@
-// A scripted player walks across Chapter3 to a point past the fallen trunk, in each
-// input mode that the game master picks from its VR and controller flags.
+// A scripted player walks across a chapter to a goal (in Chapter3 past the fallen
+// trunk, in Chapter4 through the door of the hall), in each input mode that the
+// game master picks from its VR and controller flags.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "flow/GameMasterScript.h"
 #include "host/input/InputFeed.h"
@@ -24,10 +26,15 @@ struct ModeCase {
     bool hardRemoteC, remoteControll, virtualControl;
 };
 
+struct Walk {
+    const char* scene;
+    Vector3 goal;
+};
+
 class WalkingScenario : public testing_support::GameTest,
-                        public ::testing::WithParamInterface<ModeCase> {
+                        public ::testing::WithParamInterface<std::tuple<ModeCase, Walk>> {
 protected:
-    static constexpr Vector3 kGoal{3, 0, 10};
+    Vector3 goal;
     static constexpr float kReach = 1.5f;
     static constexpr Vector2 kLeftFinger{400, 400};
     static constexpr Vector2 kRightFinger{1500, 400};
@@ -37,7 +44,7 @@ protected:
 
     /// Yaw (degrees, -180..180) from where the view points to where the goal lies.
     float YawError() const {
-        const Vector3 to = kGoal - player->position();
+        const Vector3 to = goal - player->position();  // the goal lies on the ground
         const float want = std::atan2(to.x, to.z) * 180 / 3.14159265f;
         float have = host::Camera::main()->transform()->eulerAngles().y;
         float e = want - have;
@@ -46,7 +53,7 @@ protected:
         return e;
     }
     float GoalDistance() const {
-        Vector3 d = kGoal - player->position();
+        Vector3 d = goal - player->position();
         d.y = 0;
         return d.magnitude();
     }
@@ -64,21 +71,22 @@ protected:
             InputFeed::Axis("verti1", ahead);
         } else {
             // Gaze: the head turns to the goal and looks 30 degrees down.
-            const float localYaw = host::Camera::main()->transform()->eulerAngles().y -
-                                   pc->neckX->eulerAngles().y;
+            const float localYaw =
+                host::Camera::main()->transform()->eulerAngles().y - pc->neckX->eulerAngles().y;
             InputFeed::HeadPose(localYaw + err, 30, 0);
         }
     }
 };
 
 TEST_P(WalkingScenario, PlayerReachesTheGoal) {
-    const ModeCase& m = GetParam();
+    const auto& [m, walk] = GetParam();
+    goal = walk.goal;
     Load("MainMenu");
     GameMasterScript* master = GameMasterScript::control;
     ASSERT_NE(master, nullptr);
     master->SetVirtualReality(m.virtualReality);
     master->controllerSupport = m.controllerSupport;
-    Load("Chapter3");
+    Load(walk.scene);
     pc = PlayerController::OfPlayer();
     ASSERT_NE(pc, nullptr);
     player = pc->transform();
@@ -100,9 +108,9 @@ TEST_P(WalkingScenario, PlayerReachesTheGoal) {
         Pilot(m);
         Step();
     }
-    EXPECT_LE(GoalDistance(), kReach) << m.name << ": stopped at " << player->position().x << ", "
-                                      << player->position().z << " after " << frames << " frames";
-    RecordProperty("frames", frames);
+    EXPECT_LE(GoalDistance(), kReach)
+        << m.name << " in " << walk.scene << ": stopped at " << player->position().x << ", "
+        << player->position().z << " after " << frames << " frames";
     EXPECT_GT((player->position() - start).magnitude(), 8.0f);
     // The player stays on the ground, at the agent's height above the mesh.
     EXPECT_NEAR(player->position().y, 2, 0.3f);
@@ -110,10 +118,14 @@ TEST_P(WalkingScenario, PlayerReachesTheGoal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, WalkingScenario,
-    ::testing::Values(ModeCase{"TouchSticks", false, false, true, true, true},
-                      ModeCase{"HeadsetGaze", true, false, false, false, false},
-                      ModeCase{"Controller", false, true, true, true, false},
-                      ModeCase{"HeadsetController", true, true, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(ModeCase{"TouchSticks", false, false, true, true, true},
+                          ModeCase{"HeadsetGaze", true, false, false, false, false},
+                          ModeCase{"Controller", false, true, true, true, false},
+                          ModeCase{"HeadsetController", true, true, false, true, false}),
+        ::testing::Values(Walk{"Chapter3", {3, 0, 10}}, Walk{"Chapter4", {0, 0, 5}})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).scene;
+    });
 
 }  // namespace

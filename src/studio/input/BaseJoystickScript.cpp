@@ -14,7 +14,9 @@ void BaseJoystickScript::EnableJoystick(bool _enable) {
     ResetInput(true);
 }
 
-void BaseJoystickScript::ResetInput(bool) { isActive = false; }
+void BaseJoystickScript::ResetInput(bool) {
+    isActive = false;
+}
 
 void BaseJoystickScript::OnEnable() {
     if (InputManager* manager = InputManager::Instance) manager->RegisterJoystick(this);

@@ -31,8 +31,11 @@ void ControllerSense::Start() {
     }
     if (!displayable || !mySlide) return;
     const float stored = host::PlayerPrefs::GetFloat(kPrefKey, 0);
-    if (senseRef) mySlide->SetValue(stored);
-    else mySlide->SetValue(host::PlayerPrefs::HasKey(kPrefKey) && stored != 0 ? stored : kMenuDefault);
+    if (senseRef)
+        mySlide->SetValue(stored);
+    else
+        mySlide->SetValue(host::PlayerPrefs::HasKey(kPrefKey) && stored != 0 ? stored
+                                                                             : kMenuDefault);
 }
 
 void ControllerSense::GotMyTrigger() {
@@ -46,8 +49,10 @@ void ControllerSense::ChangeDisplayable() {
 }
 
 void ControllerSense::UpdateSense() {
-    if (senseRef) senseRef->rotBoost = SliderValue();
-    else host::PlayerPrefs::SetFloat(kPrefKey, SliderValue());
+    if (senseRef)
+        senseRef->rotBoost = SliderValue();
+    else
+        host::PlayerPrefs::SetFloat(kPrefKey, SliderValue());
 }
 
 void ControllerSense::OkPressed() {
@@ -56,7 +61,9 @@ void ControllerSense::OkPressed() {
     menuDisplay = true;
 }
 
-float ControllerSense::SliderValue() const { return mySlide ? mySlide->value() : 0; }
+float ControllerSense::SliderValue() const {
+    return mySlide ? mySlide->value() : 0;
+}
 
 void ControllerSense::ShowPanel(bool _show) {
     if (activate) activate->SetActive(_show);

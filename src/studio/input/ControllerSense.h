@@ -18,11 +18,11 @@ public:
     static constexpr const char* kPrefKey = "ctrlSense";
     static constexpr float kMenuDefault = 2.6f;
 
-    host::GameObject* activate = nullptr;   ///< the panel with the slider and its confirm button
-    bool displayable = true;                ///< the panel may be shown at all
-    PlayerController* senseRef = nullptr;   ///< the level's player controller; none in the menu
-    host::Slider* mySlide = nullptr;        ///< the slider on this object (found at start)
-    GameMasterScript* myMaster = nullptr;   ///< found at start
+    host::GameObject* activate = nullptr;  ///< the panel with the slider and its confirm button
+    bool displayable = true;               ///< the panel may be shown at all
+    PlayerController* senseRef = nullptr;  ///< the level's player controller; none in the menu
+    host::Slider* mySlide = nullptr;       ///< the slider on this object (found at start)
+    GameMasterScript* myMaster = nullptr;  ///< found at start
     bool menuDisplay = false;  ///< what the next ChangeDisplayable does: show (true) or hide
 
     /// Shows the panel if it may be shown.

@@ -14,7 +14,9 @@ HOST_COMPONENT(DragThresholdManipulation) {
     t.Field("percentageOfScreen", &DragThresholdManipulation::percentageOfScreen);
 }
 
-void DragThresholdManipulation::Start() { ChangeDragThreshold(GetComponent<host::EventSystem>()); }
+void DragThresholdManipulation::Start() {
+    ChangeDragThreshold(GetComponent<host::EventSystem>());
+}
 
 void DragThresholdManipulation::ChangeDragThreshold(host::EventSystem* _eventsystem) {
     if (!_eventsystem) return;

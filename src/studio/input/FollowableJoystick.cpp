@@ -79,8 +79,8 @@ void FollowableJoystick::TrackMovementHandheld() {
 void FollowableJoystick::TryTrackCurrentTouch(const host::Touch& _touch) {
     if (isActive && _touch.fingerId != storedTouchId) return;
     const Vector2 pos = _touch.position;
-    if (_touch.phase == host::TouchPhase::Began &&
-        !OverInterface(_touch.fingerId) && TryToActivate(pos)) {
+    if (_touch.phase == host::TouchPhase::Began && !OverInterface(_touch.fingerId) &&
+        TryToActivate(pos)) {
         if (!thresholded) ResetVectors();
         dragVector = pos;
         initialVector = pos;
@@ -115,8 +115,10 @@ void FollowableJoystick::ApplyMovement(Vector2 _move) {
     }
     if (vectorCut) {
         const float cut = static_cast<float>(inputThreshold);
-        dragVector.x = host::Mathf::Abs(_move.x - initialVector.x) < cut ? initialVector.x : _move.x;
-        dragVector.y = host::Mathf::Abs(_move.y - initialVector.y) < cut ? initialVector.y : _move.y;
+        dragVector.x =
+            host::Mathf::Abs(_move.x - initialVector.x) < cut ? initialVector.x : _move.x;
+        dragVector.y =
+            host::Mathf::Abs(_move.y - initialVector.y) < cut ? initialVector.y : _move.y;
     } else {
         dragVector = _move;
     }

@@ -25,12 +25,12 @@ class UIJoystickReference;
 
 class FollowableJoystick : public BaseJoystickScript {
 public:
-    bool thresholded = true;   ///< dead zone on; off: a new touch first clears all vectors
+    bool thresholded = true;    ///< dead zone on; off: a new touch first clears all vectors
     bool absoluteAxes = false;  ///< Horizontal/Vertical report only the sign of each axis
     bool vectorCut = false;     ///< per-axis dead zone against the anchor
     bool allowStationaryUpdate = false;  ///< a resting finger is processed like a moving one
-    bool rawFollow = false;  ///< relative mode: the anchor jumps to the previous drag point
-    bool allowClampedTime = true;  ///< follow rates use at least `minClapedTime` per frame
+    bool rawFollow = false;         ///< relative mode: the anchor jumps to the previous drag point
+    bool allowClampedTime = true;   ///< follow rates use at least `minClapedTime` per frame
     float minClapedTime = 0.0111f;  ///< seconds
     float maxRange = 4;             ///< full-deflection radius, in units of inputThreshold
     float followModifier = 0.43f;   ///< anchor follows beyond (1 + this) x full deflection
@@ -105,7 +105,9 @@ private:
     float ClampedInput(float _input) const;
     void InitialVectorFollow(host::Vector2 _currentDrag);
     float ClampedDeltaTime() const;
-    float ClampedDeltaTime(float _time) const { return _time < minClapedTime ? minClapedTime : _time; }
+    float ClampedDeltaTime(float _time) const {
+        return _time < minClapedTime ? minClapedTime : _time;
+    }
     bool IsLiving();
     void ResetVectors();
 };

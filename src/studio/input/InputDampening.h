@@ -12,7 +12,7 @@ class FollowableJoystick;
 class InputDampening : public BaseJoystickScript {
 public:
     FollowableJoystick* joystick = nullptr;  ///< the stick that is read; set by the scene
-    float dampening = 0.92f;  ///< output factor per update while no finger is down
+    float dampening = 0.92f;                 ///< output factor per update while no finger is down
     bool additionalFollow = false;  ///< pull the anchor after the finger while it does not follow
     bool allowVelocity = false;     ///< scale the output by the drag velocity
     float followModification = 15;  ///< factor of the additional follow

@@ -29,8 +29,10 @@ Vector2 KnobPosition(const host::Image& knob) {
     return Vector2(p.x, p.y);
 }
 void PlaceKnob(host::Image& knob, Vector2 at) {
-    if (auto* rect = knob.GetComponent<host::RectTransform>()) rect->anchoredPosition = at;
-    else knob.transform()->SetLocalPosition(Vector3(at.x, at.y, 0));
+    if (auto* rect = knob.GetComponent<host::RectTransform>())
+        rect->anchoredPosition = at;
+    else
+        knob.transform()->SetLocalPosition(Vector3(at.x, at.y, 0));
 }
 }  // namespace
 

@@ -13,9 +13,9 @@ namespace Kestrune::InputSystem::UIRepresentation {
 
 class UIJoystickReference : public host::Component {
 public:
-    host::Image* background = nullptr;  ///< the base plate
-    host::Image* stick = nullptr;       ///< the knob
-    float movementMultiplicator = 30;   ///< knob travel in local units per unit of output
+    host::Image* background = nullptr;     ///< the base plate
+    host::Image* stick = nullptr;          ///< the knob
+    float movementMultiplicator = 30;      ///< knob travel in local units per unit of output
     host::Color useableColor{0, 0, 0, 0};  ///< the colour of the last alpha change
     float maxBackgroundAlpha = 0;  ///< the plate's alpha as found when the picture was enabled
     float maxStickAlpha = 0;       ///< the knob's alpha as found when the picture was enabled

@@ -42,8 +42,8 @@ TEST_F(ControllerSenseTest, MenuOffersItInBothModesAndStoresEveryChange) {
         bool store;
         float stored, shown;
     };
-    for (Case c : {Case{false, false, 0, 2.6f}, Case{true, true, 0, 2.6f},
-                   Case{true, true, 1.4f, 1.4f}}) {
+    for (Case c :
+         {Case{false, false, 0, 2.6f}, Case{true, true, 0, 2.6f}, Case{true, true, 1.4f, 1.4f}}) {
         host::PlayerPrefs::DeleteAll();
         if (c.store) host::PlayerPrefs::SetFloat("ctrlSense", c.stored);
         Enter("MainMenu", c.vr);

@@ -2,6 +2,10 @@
 #include <cmath>
 
 #include "host/input/InputFeed.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "studio/input/JoystickFixture.h"
 
 namespace studio_input_test {
@@ -10,9 +14,8 @@ namespace {
 using host::Rect;
 
 TEST_F(JoystickTest, ThresholdAndAreaComeFromTheScreenSize) {
-    FollowableJoystick* s = MakeStick([](FollowableJoystick& j) {
-        j.screenLimitations = Rect(0, 0, 0.5f, 1);
-    });
+    FollowableJoystick* s =
+        MakeStick([](FollowableJoystick& j) { j.screenLimitations = Rect(0, 0, 0.5f, 1); });
     EXPECT_EQ(s->inputThreshold, 27);
     EXPECT_FLOAT_EQ(s->MaxDistance(), 108);
     EXPECT_EQ(s->screenLimitations, Rect(0, 0, 960, 1080));
@@ -29,8 +32,7 @@ struct DeflectionCase {
     float horizontal, vertical;
 };
 
-class DeflectionTest : public JoystickTest,
-                       public ::testing::WithParamInterface<DeflectionCase> {};
+class DeflectionTest : public JoystickTest, public ::testing::WithParamInterface<DeflectionCase> {};
 
 TEST_P(DeflectionTest, OffsetFromTheAnchorGivesTheOutput) {
     const DeflectionCase& c = GetParam();
@@ -58,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeflectionCase{"DiagonalBeyondRange", false, {100, 100}, 0.714f, 0.714f},
         DeflectionCase{"CutSmallAxis", true, {26, 81}, 0, 81 * 1.01f / 108},
         DeflectionCase{"CutNegativeAxis", true, {-26, -81}, 0, -81 * 1.01f / 108},
-        DeflectionCase{"NoCutWithoutVectorCut", false, {26, 81}, 26 * 1.01f / 108,
-                       81 * 1.01f / 108}),
+        DeflectionCase{
+            "NoCutWithoutVectorCut", false, {26, 81}, 26 * 1.01f / 108, 81 * 1.01f / 108}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JoystickTest, DeadZoneGivesExactZeroAfterALargerDeflection) {
@@ -204,9 +206,8 @@ TEST_F(JoystickTest, OnlyTheTrackedFingerOfTheFirstTwoCounts) {
     // Two fingers rest; a third that begins is never read.
     Touch(4, TouchPhase::Began, {1700, 900});
     Touch(5, TouchPhase::Began, {1700, 100});
-    FollowableJoystick* left = MakeStick([](FollowableJoystick& j) {
-        j.screenLimitations = Rect(0, 0, 0.5f, 1);
-    });
+    FollowableJoystick* left =
+        MakeStick([](FollowableJoystick& j) { j.screenLimitations = Rect(0, 0, 0.5f, 1); });
     Touch(6, TouchPhase::Began, kAnchor);
     Touch(6, TouchPhase::Moved, kAnchor + Vector2(108, 0));
     EXPECT_FALSE(left->IsActive());
@@ -223,15 +224,35 @@ TEST_F(JoystickTest, OnlyTheTrackedFingerOfTheFirstTwoCounts) {
 }
 
 TEST_F(JoystickTest, TouchOutsideTheAreaNeverTakesTheStick) {
-    FollowableJoystick* s = MakeStick([](FollowableJoystick& j) {
-        j.screenLimitations = Rect(0, 0, 0.5f, 1);
-    });
+    FollowableJoystick* s =
+        MakeStick([](FollowableJoystick& j) { j.screenLimitations = Rect(0, 0, 0.5f, 1); });
     Touch(0, TouchPhase::Began, {960, 300});  // right edge is outside
     Touch(0, TouchPhase::Moved, {500, 300});  // moving into the area later does not help
     EXPECT_FALSE(s->IsActive());
     EXPECT_EQ(s->InputDirection(), Vector2::zero());
     Touch(0, TouchPhase::Ended, {500, 300});
     Touch(1, TouchPhase::Began, {0, 0});  // lower left corner is inside
+    EXPECT_TRUE(s->IsActive());
+}
+
+TEST_F(JoystickTest, TouchOnAnInterfaceElementNeverTakesTheStick) {
+    host::GameObject::Create("Events")->AddComponent<host::EventSystem>();
+    host::GameObject* canvas = host::GameObject::Create("Canvas");
+    canvas->AddComponent<host::Canvas>();
+    host::GameObject* button = host::GameObject::Create("Button");
+    button->transform()->SetParent(canvas->transform());
+    auto* rect = button->AddComponent<host::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {200, 200};
+    button->AddComponent<host::Image>();
+    FollowableJoystick* s = MakeStick();
+
+    Touch(0, TouchPhase::Began, {100, 100});
+    Touch(0, TouchPhase::Moved, {300, 300});  // off the element now, but the finger is spent
+    EXPECT_FALSE(s->IsActive());
+    Touch(0, TouchPhase::Ended, {300, 300});
+    Touch(1, TouchPhase::Began, {300, 300});
     EXPECT_TRUE(s->IsActive());
 }
 

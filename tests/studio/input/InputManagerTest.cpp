@@ -68,9 +68,8 @@ TEST_F(ManagerTest, UnregisterRemovesTheFirstOccurrence) {
 
 TEST_F(ManagerTest, DisablingAllSticksZeroesThemUntilANewTouch) {
     InputManager* m = MakeManager(false);
-    FollowableJoystick* walk = MakeStick([](FollowableJoystick& j) {
-        j.screenLimitations = host::Rect(0, 0, 0.5f, 1);
-    });
+    FollowableJoystick* walk =
+        MakeStick([](FollowableJoystick& j) { j.screenLimitations = host::Rect(0, 0, 0.5f, 1); });
     InputDampening* look = MakeLook();
     look->joystick->screenLimitations = host::Rect(960, 0, 960, 1080);
     ASSERT_EQ(m->joysticks.size(), 3u);

@@ -9,9 +9,9 @@
 
 namespace studio_input_test {
 
-using Kestrune::InputSystem::FollowableJoystick;
 using host::TouchPhase;
 using host::Vector2;
+using Kestrune::InputSystem::FollowableJoystick;
 
 class JoystickTest : public testing_support::EngineTest {
 protected:

@@ -40,7 +40,9 @@ protected:
         engine.EndBatch();
         stick = MakeStick([this](FollowableJoystick& j) { j.uiReference = picture; });
     }
-    host::Vector2 KnobAt() const { return knob->GetComponent<host::RectTransform>()->anchoredPosition; }
+    host::Vector2 KnobAt() const {
+        return knob->GetComponent<host::RectTransform>()->anchoredPosition;
+    }
 };
 
 TEST_F(PictureTest, EnablingRemembersRestPositionAndAlphas) {
