@@ -15,10 +15,13 @@ for tool in mcs mono cmake; do
   command -v "$tool" >/dev/null || { echo "run_side_by_side: $tool not found" >&2; exit 2; }
 done
 
+mkdir -p "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 2; }
 fi
-cmake --build "$build" --target storage_bench >/dev/null
+cmake --build "$build" --target storage_bench >"$build/build.log" 2>&1 ||
+  { tail -n 40 "$build/build.log"; exit 2; }
 bench="$(find "$build" -name storage_bench -type f -perm -u+x | head -n 1)"
 
 work="$build/mono_bench"

@@ -15,6 +15,7 @@
 #include "host/services/Application.h"
 #include "host/services/Random.h"
 #include "host/storage/File.h"
+#include "host/storage/PlayerPrefs.h"
 #include "host/storage/Storage.h"
 
 namespace {
@@ -145,11 +146,13 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     int logSink = host::Log::AddSink(
         [&trace](host::LogLevel l, std::string_view text) { trace.LogLine(host::LogLevelName(l), std::string(text)); });
     host::File::SetWriteObserver([&trace](const std::string& path) { trace.FileWritten(path); });
+    host::Storage::SetWarningSink([](std::string_view text) { host::Log::Warning(text); });
     struct Cleanup {
         int sink;
         ~Cleanup() {
             host::Log::RemoveSink(sink);
             host::File::SetWriteObserver(nullptr);
+            host::Storage::SetWarningSink(nullptr);
         }
     } cleanup{logSink};
 
@@ -192,6 +195,8 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         watcher.AfterFrame();
         if (host::Application::quitRequested()) break;
     }
+    // Stored preferences are written when the game ends, as on the platform.
+    if (auto s = host::PlayerPrefs::Save(); !s) host::Log::Error("Could not store the preferences: " + s.ToString());
     trace.End(host::Time::frameCount(), host::Time::timeAsDouble());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
+#include "host/core/Time.h"
 #include "host/input/InputService.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -105,8 +106,8 @@ void UiService::ProcessPointers() {
     for (const Touch& t : in.touches()) {
         Pointer& p = PointerFor(t.fingerId);
         p.seen = true;
+        if (!(p.position == t.position)) p.overFrame = -1;
         p.position = t.position;
-        p.over = Raycast(t.position) != nullptr;
         if (t.phase == TouchPhase::Began)
             Press(p);
         else if (p.press && (t.phase == TouchPhase::Moved)) {
@@ -122,7 +123,7 @@ void UiService::ProcessPointers() {
     Pointer& m = PointerFor(-1);
     Vector2 was = m.position;
     m.position = in.mousePosition();
-    m.over = Raycast(m.position) != nullptr;
+    m.overFrame = -1;
     if (in.KeyDown(KeyCode::Mouse0))
         Press(m);
     else if (m.pressed && m.press && !(was == m.position))
@@ -132,7 +133,13 @@ void UiService::ProcessPointers() {
 
 bool UiService::IsPointerOver(int pointerId) const {
     for (const Pointer& p : pointers_)
-        if (p.live && p.id == pointerId) return p.over;
+        if (p.live && p.id == pointerId) {
+            if (p.overFrame != Time::frameCount()) {
+                p.over = Raycast(p.position) != nullptr;
+                p.overFrame = Time::frameCount();
+            }
+            return p.over;
+        }
     return false;
 }
 

@@ -54,7 +54,10 @@ private:
         int id = 0;
         bool live = false;
         bool seen = false;  // still reported by input this frame
-        bool over = false;
+        // Whether the pointer is over an element is asked rarely (on a touch's first
+        // frame, mostly) but costs a walk of the interface: found on demand, once a frame.
+        mutable bool over = false;
+        mutable int overFrame = -1;
         bool pressed = false;
         Vector2 position, pressPosition;
         Ref<Selectable> press;

@@ -1,6 +1,6 @@
 // Graph -> described objects. Only the described types are ever built: every record is
 // checked against the description that the game expects at that place, by class name
-// (the library part of a name is ignored, as any assembly may have written the file),
+// (the assembly named with a type is ignored, as any assembly may have written the file),
 // member names and wire types. Checks of a class record's metadata run once per
 // metadata record, not once per object.
 #include <algorithm>
@@ -403,12 +403,12 @@ private:
         if (r == nullptr || !Count(r->offset, depth)) return false;
         std::uint32_t map = 0;
         if (!ListMap(r->meta, *m.classType, map)) return false;
-        const Slot* parts[3] = {};
+        const Slot* fields[3] = {};
         for (std::uint32_t i = 0; i < r->slotCount; ++i) {
-            const std::int16_t part = map_[map + i];
-            if (part != kSkip) parts[part] = &g_.slots[r->firstSlot + i];
+            const std::int16_t field = map_[map + i];
+            if (field != kSkip) fields[field] = &g_.slots[r->firstSlot + i];
         }
-        const Slot& sizeSlot = *parts[1];
+        const Slot& sizeSlot = *fields[1];
         if (sizeSlot.tag != SlotTag::Prim || sizeSlot.primitive != kInt32 || sizeSlot.value < 0) {
             return Fail(sizeSlot.offset,
                         m.name + "._size: expected a non-negative Int32, found " +
@@ -416,14 +416,14 @@ private:
                                  ? std::to_string(sizeSlot.value)
                                  : Found(sizeSlot)));
         }
-        if (parts[2] != nullptr &&
-            (parts[2]->tag != SlotTag::Prim || parts[2]->primitive != kInt32)) {
-            return Fail(parts[2]->offset,
-                        m.name + "._version: expected an Int32, found " + Found(*parts[2]));
+        if (fields[2] != nullptr &&
+            (fields[2]->tag != SlotTag::Prim || fields[2]->primitive != kInt32)) {
+            return Fail(fields[2]->offset,
+                        m.name + "._version: expected an Int32, found " + Found(*fields[2]));
         }
         const auto size = static_cast<std::size_t>(sizeSlot.value);
         m.listOps->clear(list);
-        const Slot& items = *parts[0];
+        const Slot& items = *fields[0];
         if (items.tag == SlotTag::Null) {
             if (size == 0) return true;
             return Fail(items.offset,
@@ -483,7 +483,12 @@ StorageStatus BindGraph(Graph& graph, const ClassDesc& type, void* object,
                         const ReadOptions& options) {
     thread_local std::vector<Binding> bindings;
     thread_local std::vector<std::int16_t> map;
-    return Binder(graph, options, bindings, map).Run(type, object);
+    StorageStatus status = Binder(graph, options, bindings, map).Run(type, object);
+    // A stream with unusually many class layouts does not keep its buffers alive.
+    constexpr std::size_t kKeep = 1u << 14;
+    if (bindings.capacity() > kKeep) std::vector<Binding>().swap(bindings);
+    if (map.capacity() > kKeep) std::vector<std::int16_t>().swap(map);
+    return status;
 }
 
 }  // namespace host::nrbf

@@ -16,6 +16,10 @@
 //   - a null List reads as an empty vector;
 //   - a null element inside a list is skipped (the vector gets the others, in order);
 //   - a null nested class keeps its default value.
+//
+// Encode and Decode may run on several threads at once. Each thread keeps its working
+// buffers and the layouts of recently seen classes between calls, so that a warm call
+// allocates little; buffers left large by a big stream are given back on the next call.
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
