@@ -18,6 +18,7 @@ using Value = std::variant<float, int, std::string>;
 struct PrefsState {
     std::mutex mutex;
     bool loaded = false;
+    bool dirty = false;  // changed since loaded or saved
     std::map<std::string, Value, std::less<>> values;
     StorageStatus loadStatus;
 };
@@ -117,6 +118,7 @@ void Set(const std::string& key, Value value) {
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
     s.values[key] = std::move(value);
+    s.dirty = true;
 }
 
 }  // namespace
@@ -151,7 +153,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
-    s.values.erase(key);
+    s.dirty |= s.values.erase(key) > 0;
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -159,12 +161,15 @@ void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
     s.values.clear();
+    s.dirty = true;
 }
 
 StorageStatus PlayerPrefs::Save() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     EnsureLoaded(s);
+    // Nothing changed: the file (or its absence) already says what memory holds.
+    if (!s.dirty) return StorageStatus::Ok();
     nlohmann::json doc = {{"floats", nlohmann::json::object()},
                           {"ints", nlohmann::json::object()},
                           {"strings", nlohmann::json::object()}};
@@ -180,8 +185,10 @@ StorageStatus PlayerPrefs::Save() {
     const std::string text =
         doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (StorageStatus folder = Storage::EnsureDataFolder(); !folder) return folder;
-    return File::WriteAllBytesAtomic(
+    StorageStatus written = File::WriteAllBytesAtomic(
         FilePath(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (written) s.dirty = false;
+    return written;
 }
 
 StorageStatus PlayerPrefs::LoadStatus() {
@@ -199,6 +206,7 @@ void PlayerPrefs::Unload() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     s.loaded = false;
+    s.dirty = false;
     s.values.clear();
     s.loadStatus = StorageStatus::Ok();
 }
