@@ -42,7 +42,7 @@ struct DeferredRef {
     std::string where;  // "file: /json/path"
 };
 
-/// An object or transform reference resolved to its target spec, filled at build time.
+/// An object or transform reference resolved to its target object, filled at build time.
 struct ObjectLink {
     void* field;
     const reflect::TypeDesc* type;

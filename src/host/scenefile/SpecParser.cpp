@@ -150,24 +150,24 @@ bool SpecParser::ParseComponent(const json& j, const std::string& file, const st
     const reflect::ComponentInfo* info = reflect::Registry::Get().FindComponent(type);
     if (!info) return Fail(At(file, path + "/type"), "unknown component type '" + type + "'");
     if (!info->create) return Fail(At(file, path + "/type"), "component type '" + type + "' cannot be created");
-    ComponentSpec spec;
-    spec.info = info;
-    spec.instance = info->create();
-    void* self = info->self(spec.instance.get());
+    ComponentSpec entry;
+    entry.info = info;
+    entry.instance = info->create();
+    void* self = info->self(entry.instance.get());
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         std::string fpath = path + "/" + Escape(key);
         if (key == "type") continue;
         if (key == "enabled") {
             if (!it->is_boolean()) return Fail(At(file, fpath), "expected true or false");
-            spec.enabled = it->get<bool>();
+            entry.enabled = it->get<bool>();
             continue;
         }
         const reflect::FieldDesc* f = info->fields->FindField(key);
         if (!f) return Fail(At(file, fpath), "unknown field of " + type);
         if (!WriteValue(*it, f->type, f->address(self), file, fpath, scope)) return false;
     }
-    o.components.push_back(std::move(spec));
+    o.components.push_back(std::move(entry));
     return true;
 }
 
