@@ -39,9 +39,19 @@ Engine::~Engine() {
     DestroyNow(roots, none);
     routines_.Clear();
     objects_.clear();
-    for (auto it = services_.rbegin(); it != services_.rend(); ++it) it->service.reset();
+    // A service going away may still look up the ones made before it, never after it.
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        serviceById_[it->id] = nullptr;
+        it->service.reset();
+    }
     services_.clear();
+    serviceById_.clear();
     current = previous_;
+}
+
+size_t Engine::NextServiceId() {
+    static size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::Current() {

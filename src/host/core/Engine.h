@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "host/core/Event.h"
@@ -83,19 +82,23 @@ public:
     Event<Scene, Scene> activeSceneChanged;
 
     // --- services ---------------------------------------------------------------
+    /// The engine's service of class S, created on first use. Constant time: the
+    /// facilities' static interfaces look their service up on every call.
     template <class S>
     S& GetService() {
         if (S* s = FindService<S>()) return *s;
         auto owned = std::make_unique<S>();
         S* raw = owned.get();
-        services_.push_back({std::type_index(typeid(S)), std::move(owned)});
+        const size_t id = ServiceId<S>();
+        if (serviceById_.size() <= id) serviceById_.resize(id + 1, nullptr);
+        serviceById_[id] = raw;
+        services_.push_back({id, std::move(owned)});
         return *raw;
     }
     template <class S>
     S* FindService() const {
-        for (auto& e : services_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.service.get());
-        return nullptr;
+        const size_t id = ServiceId<S>();
+        return id < serviceById_.size() ? static_cast<S*>(serviceById_[id]) : nullptr;
     }
     void SubscribePhase(FramePhase phase, Service* s) { phases_[static_cast<int>(phase)].push_back(s); }
 
@@ -133,8 +136,14 @@ private:
         std::shared_ptr<const bool> life;
         double at;
     };
+    static size_t NextServiceId();
+    template <class S>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
     struct ServiceEntry {
-        std::type_index type;
+        size_t id;
         std::unique_ptr<Service> service;
     };
 
@@ -158,7 +167,8 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<InvokeEntry> invokes_;
     RoutineScheduler routines_;
-    std::vector<ServiceEntry> services_;
+    std::vector<ServiceEntry> services_;  // in creation order, destroyed in reverse
+    std::vector<Service*> serviceById_;
     std::vector<Service*> phases_[static_cast<int>(FramePhase::Count)];
     bool listsDirty_ = false;
     float maxDeltaTime_ = 1.0f / 3.0f;

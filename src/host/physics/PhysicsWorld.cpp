@@ -13,6 +13,7 @@
 #include "host/physics/CharacterController.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Physics.h"
+#include "host/physics/QueryTree.h"
 #include "host/physics/Rigidbody.h"
 
 namespace host {
@@ -48,14 +49,16 @@ std::string Describe(Vector3 v) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // What the step reads for every collider, in one flat array indexed by slot so
+    // that the sync pass runs through memory in order.
     struct Slot {
         Collider* collider = nullptr;  // null while the slot is free
-        uint32_t generation = 0;
-        btCollisionObject object;
-        WorldShape shape;
-        Collider::ShapeKey key{};
-        uint64_t poseStamp = 0;
+        const Transform* transform = nullptr;
+        GameObject* object = nullptr;
         const void* body = nullptr;  // attached rigid body or the controller itself
+        uint64_t poseStamp = 0;
+        Collider::ShapeKey key{};
+        uint32_t generation = 0;
         bool trigger = false;
         bool synced = false;
     };
@@ -75,52 +78,46 @@ struct PhysicsWorld::Impl {
         bool toldA, toldB;  // exits: which sides heard the enter
     };
 
-    // Collects the slots whose tree leaves a query reaches.
-    struct LeafCollector : btDbvt::ICollide {
-        std::vector<int32_t>* out = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-            out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        }
-    };
-
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     btEmptyShape placeholder;  // the exact shapes are ours; Bullet keeps their boxes
 
-    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<Slot> slots;
+    std::vector<WorldShape> shapes;  // per slot, as of the last sync
+    // Bullet keeps pointers to its objects, so each lives on its own.
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<int32_t> freeSlots;
+    std::vector<int32_t> triggers;  // trigger slots, ascending
+    QueryTree tree;                 // answers the queries (see QueryTree.h)
     std::vector<Contact> contacts, nextContacts;
     std::vector<Event> events;
-    std::vector<int32_t> leaves;
-    btNodeStack stack;
-    std::vector<std::pair<const btDbvtNode*, float>> rayStack;
     bool bodiesChanged = false;
+    bool triggersChanged = false;
     size_t addedSinceRebuild = 0;
     int dispatchDepth = 0;
 
     Impl() {
         broadphase.m_deferedcollide = true;  // no pair cache: contacts are found per trigger
         slots.reserve(256);
+        shapes.reserve(256);
+        objects.reserve(256);
         contacts.reserve(256);
         nextContacts.reserve(256);
         events.reserve(512);
-        leaves.reserve(256);
-        rayStack.reserve(128);
     }
 
     ~Impl() {
-        for (auto& s : slots)
-            if (s->collider) {
-                world.removeCollisionObject(&s->object);
-                s->collider->slot_ = -1;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].collider) {
+                world.removeCollisionObject(objects[i].get());
+                slots[i].collider->slot_ = -1;
             }
     }
 
     bool Live(int32_t i, uint32_t gen) const {
-        const Slot& s = *slots[static_cast<size_t>(i)];
+        const Slot& s = slots[static_cast<size_t>(i)];
         return s.collider && s.generation == gen;
     }
 
@@ -133,43 +130,58 @@ struct PhysicsWorld::Impl {
                      Describe(d) + "; its absolute value is used. Fix the scene data.");
     }
 
-    void Refresh(Slot& s) {
+    void Refresh(int32_t i) {
+        Slot& s = slots[static_cast<size_t>(i)];
         Collider& c = *s.collider;
         Collider::ShapeKey key = c.shapeKey();
         if (!s.synced || !(key == s.key)) ReportBadSize(c, key);
+        bool trigger = c.isTrigger();
+        if (!s.synced || trigger != s.trigger) triggersChanged = true;
         s.key = key;
-        s.poseStamp = PoseStamp(c.transform());
-        s.trigger = c.isTrigger();
-        s.shape = c.ComputeWorldShape();
+        s.poseStamp = PoseStamp(s.transform);
+        s.trigger = trigger;
+        WorldShape& shape = shapes[static_cast<size_t>(i)];
+        shape = c.ComputeWorldShape();
+        if (s.synced)
+            tree.Update(i, shape);
+        else
+            tree.Insert(i, shape);
         s.synced = true;
-        Bounds b = s.shape.bounds();
+        Bounds b = shape.bounds();
         btTransform xf;
         xf.setIdentity();
-        xf.setOrigin(ToBt(s.shape.center));
-        s.object.setWorldTransform(xf);
-        broadphase.setAabb(s.object.getBroadphaseHandle(), ToBt(b.min()), ToBt(b.max()),
+        xf.setOrigin(ToBt(shape.center));
+        btCollisionObject& object = *objects[static_cast<size_t>(i)];
+        object.setWorldTransform(xf);
+        broadphase.setAabb(object.getBroadphaseHandle(), ToBt(b.min()), ToBt(b.max()),
                            &dispatcher);
     }
 
-    void Sync(bool force) {
+    void Sync() {
         // Colliders added one by one (a scene load) leave a loose tree: rebuild it once.
         if (addedSinceRebuild > 64 && addedSinceRebuild * 8 > slots.size()) {
             broadphase.optimize();
             addedSinceRebuild = 0;
         }
-        for (auto& p : slots) {
-            Slot& s = *p;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const Slot& s = slots[i];
             if (!s.collider) continue;
-            Collider& c = *s.collider;
-            if (!force && s.synced && s.poseStamp == PoseStamp(c.transform()) &&
-                s.trigger == c.isTrigger() && s.key == c.shapeKey())
+            const Collider& c = *s.collider;
+            if (s.poseStamp == PoseStamp(s.transform) && s.trigger == c.isTrigger() &&
+                s.key == c.shapeKey())
                 continue;
-            Refresh(s);
+            Refresh(static_cast<int32_t>(i));
         }
         if (bodiesChanged) {
             bodiesChanged = false;
-            for (auto& p : slots)
-                if (p->collider) p->body = BodyOf(*p->collider);
+            for (Slot& s : slots)
+                if (s.collider) s.body = BodyOf(*s.collider);
+        }
+        if (triggersChanged) {
+            triggersChanged = false;
+            triggers.clear();
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].collider && slots[i].trigger) triggers.push_back(static_cast<int32_t>(i));
         }
     }
 
@@ -178,81 +190,30 @@ struct PhysicsWorld::Impl {
         return c.attachedRigidbody();
     }
 
-    // --- tree queries ---------------------------------------------------------------------
-
-    void LeavesIn(const Bounds& region) {
-        leaves.clear();
-        LeafCollector collect;
-        collect.out = &leaves;
-        btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(region.min()), ToBt(region.max()));
-        for (btDbvt& set : broadphase.m_sets)
-            if (set.m_root) set.collideTVNoStackAlloc(set.m_root, volume, stack, collect);
-    }
-
-    // Walks both trees of the broadphase front to back along the ray; `fn(slot, limit)`
-    // tests a leaf and returns the new limit, so boxes beyond the nearest hit are skipped.
-    template <class Fn>
-    void LeavesOnRay(Vector3 origin, Vector3 dir, float length, Fn&& fn) {
-        Vector3 inv;
-        for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-        auto entry = [&](const btDbvtNode* n) {
-            const btVector3& lo = n->volume.Mins();
-            const btVector3& hi = n->volume.Maxs();
-            float t0 = 0.0f, t1 = length;
-            for (int i = 0; i < 3; ++i) {
-                float a = (lo[i] - origin[i]) * inv[i], b = (hi[i] - origin[i]) * inv[i];
-                if (a > b) std::swap(a, b);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, b);
-            }
-            return t0 <= t1 ? t0 : -1.0f;
-        };
-        rayStack.clear();
-        for (btDbvt& set : broadphase.m_sets)
-            if (set.m_root && entry(set.m_root) >= 0.0f) rayStack.push_back({set.m_root, 0.0f});
-        while (!rayStack.empty()) {
-            auto [node, t] = rayStack.back();
-            rayStack.pop_back();
-            if (t > length) continue;
-            if (node->isleaf()) {
-                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-                length = fn(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserIndex(),
-                            length);
-                continue;
-            }
-            float ta = entry(node->childs[0]), tb = entry(node->childs[1]);
-            const btDbvtNode* a = node->childs[0];
-            const btDbvtNode* b = node->childs[1];
-            if (ta >= 0.0f && tb >= 0.0f && tb < ta) std::swap(a, b), std::swap(ta, tb);
-            // Farther child first on the stack, so the nearer one is opened next.
-            if (tb >= 0.0f) rayStack.push_back({b, tb});
-            if (ta >= 0.0f) rayStack.push_back({a, ta});
-        }
+    bool InMask(int32_t i, int32_t layerMask) const {
+        return (layerMask >> (slots[static_cast<size_t>(i)].object->layer() & 31)) & 1;
     }
 
     // --- contacts -------------------------------------------------------------------------
 
-    bool MayTouch(const Slot& a, const Slot& b) const {
+    static bool MayTouch(const Slot& a, const Slot& b) {
         if (!a.body && !b.body) return false;          // a contact needs a body on one side
         if (a.body && a.body == b.body) return false;  // parts of one body never touch
-        return a.collider->gameObject() != b.collider->gameObject();
+        return a.object != b.object;
     }
 
     void FindContacts() {
         nextContacts.clear();
-        for (size_t ti = 0; ti < slots.size(); ++ti) {
-            Slot& t = *slots[ti];
-            if (!t.collider || !t.trigger) continue;
-            LeavesIn(t.shape.bounds());
-            for (int32_t oi : leaves) {
-                if (oi == static_cast<int32_t>(ti)) continue;
-                Slot& o = *slots[static_cast<size_t>(oi)];
-                if (o.trigger && oi < static_cast<int32_t>(ti)) continue;  // found from its side
-                if (!MayTouch(t, o) || !shapes::Overlap(t.shape, o.shape)) continue;
-                int32_t a = std::min<int32_t>(static_cast<int32_t>(ti), oi);
-                int32_t b = std::max<int32_t>(static_cast<int32_t>(ti), oi);
-                nextContacts.push_back({a, b});
-            }
+        for (int32_t ti : triggers) {
+            const Slot& t = slots[static_cast<size_t>(ti)];
+            const WorldShape& shape = shapes[static_cast<size_t>(ti)];
+            tree.Overlapping(shape.bounds(), [&](int32_t oi, const WorldShape& other) {
+                if (oi == ti) return;
+                const Slot& o = slots[static_cast<size_t>(oi)];
+                if (o.trigger && oi < ti) return;  // found from its side
+                if (!MayTouch(t, o) || !shapes::Overlap(shape, other)) return;
+                nextContacts.push_back({std::min(ti, oi), std::max(ti, oi)});
+            });
         }
         std::sort(nextContacts.begin(), nextContacts.end());
     }
@@ -262,8 +223,8 @@ struct PhysicsWorld::Impl {
         events.clear();
         size_t i = 0, j = 0;
         auto event = [&](const Contact& c, int32_t index, ContactEvent kind) {
-            events.push_back({c.a, c.b, slots[static_cast<size_t>(c.a)]->generation,
-                              slots[static_cast<size_t>(c.b)]->generation, index, kind, c.toldA,
+            events.push_back({c.a, c.b, slots[static_cast<size_t>(c.a)].generation,
+                              slots[static_cast<size_t>(c.b)].generation, index, kind, c.toldA,
                               c.toldB});
         };
         while (i < contacts.size() || j < nextContacts.size()) {
@@ -309,8 +270,8 @@ struct PhysicsWorld::Impl {
         for (size_t k = 0; k < events.size(); ++k) {
             Event e = events[k];
             if (!Live(e.a, e.genA) || !Live(e.b, e.genB)) continue;
-            Collider& a = *slots[static_cast<size_t>(e.a)]->collider;
-            Collider& b = *slots[static_cast<size_t>(e.b)]->collider;
+            Collider& a = *slots[static_cast<size_t>(e.a)].collider;
+            Collider& b = *slots[static_cast<size_t>(e.b)].collider;
             if (e.kind == ContactEvent::Exit) {
                 if (e.toldA) Tell(a, b, e.kind);
                 if (e.toldB && Live(e.a, e.genA) && Live(e.b, e.genB)) Tell(b, a, e.kind);
@@ -334,12 +295,12 @@ struct PhysicsWorld::Impl {
             Contact& c = contacts[k];
             if (c.dead || (c.a != i && c.b != i)) continue;
             c.dead = true;
-            Collider* a = slots[static_cast<size_t>(c.a)]->collider;
-            Collider* b = slots[static_cast<size_t>(c.b)]->collider;
+            Collider* a = slots[static_cast<size_t>(c.a)].collider;
+            Collider* b = slots[static_cast<size_t>(c.b)].collider;
             bool toldA = c.toldA, toldB = c.toldB;  // `c` may move while hooks run
             if (a && b && toldA) Tell(*a, *b, ContactEvent::Exit);
-            a = slots[static_cast<size_t>(contacts[k].a)]->collider;
-            b = slots[static_cast<size_t>(contacts[k].b)]->collider;
+            a = slots[static_cast<size_t>(contacts[k].a)].collider;
+            b = slots[static_cast<size_t>(contacts[k].b)].collider;
             if (a && b && toldB) Tell(*b, *a, ContactEvent::Exit);
         }
     }
@@ -356,14 +317,14 @@ void PhysicsWorld::OnPhase(FramePhase phase) {
 }
 
 void PhysicsWorld::Step() {
-    impl_->Sync(false);
+    impl_->Sync();
     impl_->FindContacts();
     impl_->Diff();
     impl_->Dispatch();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->Sync(false);
+    impl_->Sync();
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -375,21 +336,26 @@ void PhysicsWorld::Add(Collider& c) {
         m.freeSlots.pop_back();
     } else {
         index = static_cast<int32_t>(m.slots.size());
-        m.slots.push_back(std::make_unique<Impl::Slot>());
+        m.slots.emplace_back();
+        m.shapes.emplace_back();
+        m.objects.push_back(std::make_unique<btCollisionObject>());
     }
-    Impl::Slot& s = *m.slots[static_cast<size_t>(index)];
+    Impl::Slot& s = m.slots[static_cast<size_t>(index)];
     s.collider = &c;
+    s.transform = c.transform();
+    s.object = c.gameObject();
     ++s.generation;
     s.synced = false;
     s.body = Impl::BodyOf(c);
-    s.object.setCollisionShape(&m.placeholder);
-    s.object.setUserIndex(index);
-    s.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    // Group 1, mask 0: the broadphase keeps no pairs; queries walk its tree.
-    m.world.addCollisionObject(&s.object, 1, 0);
+    btCollisionObject& object = *m.objects[static_cast<size_t>(index)];
+    object.setCollisionShape(&m.placeholder);
+    object.setUserIndex(index);
+    object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    // Group 1, mask 0: the broadphase keeps no pairs.
+    m.world.addCollisionObject(&object, 1, 0);
     c.slot_ = index;
     ++m.addedSinceRebuild;
-    m.Refresh(s);
+    m.Refresh(index);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -397,15 +363,19 @@ void PhysicsWorld::Remove(Collider& c) {
     Impl& m = *impl_;
     int32_t index = c.slot_;
     m.EndContactsOf(index);
-    Impl::Slot& s = *m.slots[static_cast<size_t>(index)];
-    m.world.removeCollisionObject(&s.object);
+    Impl::Slot& s = m.slots[static_cast<size_t>(index)];
+    m.world.removeCollisionObject(m.objects[static_cast<size_t>(index)].get());
+    m.tree.Erase(index);
+    if (s.trigger) m.triggersChanged = true;
     s.collider = nullptr;
+    s.transform = nullptr;
+    s.object = nullptr;
     c.slot_ = -1;
     m.freeSlots.push_back(index);
 }
 
 void PhysicsWorld::MarkChanged(Collider& c) {
-    if (c.slot_ >= 0) impl_->Refresh(*impl_->slots[static_cast<size_t>(c.slot_)]);
+    if (c.slot_ >= 0) impl_->Refresh(c.slot_);
 }
 
 void PhysicsWorld::MarkBodiesChanged() {
@@ -414,7 +384,7 @@ void PhysicsWorld::MarkBodiesChanged() {
 
 WorldShape PhysicsWorld::SyncedShape(const Collider& c) const {
     if (c.slot_ < 0) return c.ComputeWorldShape();
-    return impl_->slots[static_cast<size_t>(c.slot_)]->shape;
+    return impl_->shapes[static_cast<size_t>(c.slot_)];
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -437,12 +407,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     int32_t bestSlot = -1;
     Vector3 bestNormal;
     Impl& m = *impl_;
-    m.LeavesOnRay(origin, dir, best, [&](int32_t i, float limit) {
-        const Impl::Slot& s = *m.slots[static_cast<size_t>(i)];
+    m.tree.AlongRay(origin, dir, best, [&](int32_t i, const WorldShape& shape, float limit) {
         float t;
         Vector3 n;
-        if (shapes::Raycast(s.shape, origin, dir, limit, t, n) && (bestSlot < 0 || t < best) &&
-            ((layerMask >> (s.collider->gameObject()->layer() & 31)) & 1)) {
+        if (shapes::Raycast(shape, origin, dir, limit, t, n) && (bestSlot < 0 || t < best) &&
+            m.InMask(i, layerMask)) {
             best = t;
             bestSlot = i;
             bestNormal = n;
@@ -451,7 +420,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         return limit;
     });
     if (bestSlot < 0) return false;
-    Collider* c = m.slots[static_cast<size_t>(bestSlot)]->collider;
+    Collider* c = m.slots[static_cast<size_t>(bestSlot)].collider;
     hit = {origin + dir * best, bestNormal, best, c, c->transform(), c->attachedRigidbody()};
     return true;
 }
@@ -464,13 +433,11 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     Vector3 dir = direction / len;
     float limit = std::min(maxDistance, kLongestRay);
     Impl& m = *impl_;
-    m.LeavesOnRay(origin, dir, limit, [&](int32_t i, float length) {
-        const Impl::Slot& s = *m.slots[static_cast<size_t>(i)];
-        if (!((layerMask >> (s.collider->gameObject()->layer() & 31)) & 1)) return length;
+    m.tree.AlongRay(origin, dir, limit, [&](int32_t i, const WorldShape& shape, float length) {
         float t;
         Vector3 n;
-        if (shapes::Raycast(s.shape, origin, dir, length, t, n)) {
-            Collider* c = s.collider;
+        if (m.InMask(i, layerMask) && shapes::Raycast(shape, origin, dir, length, t, n)) {
+            Collider* c = m.slots[static_cast<size_t>(i)].collider;
             out.push_back({origin + dir * t, n, t, c, c->transform(), nullptr});
         }
         return length;
@@ -485,12 +452,10 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t layerMask,
     out.clear();
     if (!(radius >= 0.0f)) return 0;
     Impl& m = *impl_;
-    m.LeavesIn({center, {radius, radius, radius}});
-    for (int32_t i : m.leaves) {
-        const Impl::Slot& s = *m.slots[static_cast<size_t>(i)];
-        if (!((layerMask >> (s.collider->gameObject()->layer() & 31)) & 1)) continue;
-        if (shapes::OverlapSphere(s.shape, center, radius)) out.push_back(s.collider);
-    }
+    m.tree.Overlapping({center, {radius, radius, radius}}, [&](int32_t i, const WorldShape& s) {
+        if (m.InMask(i, layerMask) && shapes::OverlapSphere(s, center, radius))
+            out.push_back(m.slots[static_cast<size_t>(i)].collider);
+    });
     return static_cast<int>(out.size());
 }
 
@@ -498,11 +463,10 @@ void PhysicsWorld::SolidShapesIn(const Bounds& region, const Collider* except,
                                  std::vector<WorldShape>& out) {
     out.clear();
     Impl& m = *impl_;
-    m.LeavesIn(region);
-    for (int32_t i : m.leaves) {
-        const Impl::Slot& s = *m.slots[static_cast<size_t>(i)];
-        if (s.collider != except && !s.trigger) out.push_back(s.shape);
-    }
+    m.tree.Overlapping(region, [&](int32_t i, const WorldShape& s) {
+        const Impl::Slot& slot = m.slots[static_cast<size_t>(i)];
+        if (slot.collider != except && !slot.trigger) out.push_back(s);
+    });
 }
 
 }  // namespace host

@@ -89,7 +89,7 @@ private:
     static float HalfArea(Vector3 lo, Vector3 hi);
 
     void Rebuild();
-    int32_t Split(int32_t node, int32_t begin, int32_t end, int depth);
+    int Split(int32_t node, int32_t begin, int32_t end, int depth);
     void Refit();
     void RefitLeaf(int32_t leaf);
     bool Recompute(int32_t node);  // true when the node's box changed
