@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/core/Core.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -232,6 +233,8 @@ bool NavigationService::Build(const NavGeometry& geometry) {
 }
 
 void NavigationService::Warn() const {
+    // Menus and loading screens have no walkable geometry and need none.
+    if (!FindObjectOfType<NavMeshAgent>(true)) return;
     const std::string scene = Engine::Current().activeScene().name;
     Log::Warning("Navigation: scene '" + scene + "' has no walkable geometry; agents stand still");
 }

@@ -94,6 +94,7 @@ TEST_F(NavMeshQueryTest, OnlyActiveNavigationStaticSolidBoxesAreWalkable) {
 TEST_F(NavMeshQueryTest, SceneWithoutGeometryWarnsOnceAndQueriesFail) {
     LogCapture log;
     StaticBox("Loose", {0, -0.5f, 0}, {10, 1, 10})->SetNavigationStatic(false);
+    Agent({0, 0, 0});
     NavMeshHit hit;
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f));
@@ -102,6 +103,14 @@ TEST_F(NavMeshQueryTest, SceneWithoutGeometryWarnsOnceAndQueriesFail) {
     EXPECT_FALSE(nav().hasMesh());
     EXPECT_EQ(
         1, log.Count("Navigation: scene 'Untitled' has no walkable geometry; agents stand still"));
+}
+
+TEST_F(NavMeshQueryTest, SceneWithoutAgentsNeedsNoGeometry) {
+    LogCapture log;
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f));
+    Step(2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a menu has no walkable geometry and needs none";
 }
 
 // Scenes made in code stand in for scene files here.
