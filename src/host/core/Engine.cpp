@@ -275,7 +275,7 @@ void Engine::RunStarts() {
         bool progressed = false;
         for (size_t i = 0; i < startScratch_.size(); ++i) {
             Component* c = startScratch_[i];
-            if (c->destroyRequested_) continue;
+            if (c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
             if (!c->awoken_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) {
                 pendingStart_.push_back(c);
                 continue;

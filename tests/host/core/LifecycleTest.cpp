@@ -86,6 +86,15 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrame) {
     EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    Object::Destroy(a);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayAndDestroyComponent) {
     GameObject* a = GameObject::Create("a");
     auto* u = a->AddComponent<UpdateOnly>();
