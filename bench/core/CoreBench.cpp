@@ -35,9 +35,11 @@ void BM_UpdateDispatch(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) allocs += CountAllocations([&] { engine.Step(1.0 / 60.0); });
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +55,8 @@ void BM_RoutineResume(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) allocs += CountAllocations([&] { engine.Step(1.0 / 60.0); });
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +64,9 @@ std::string MakeScene(int objects) {
     std::string s = "{\"objects\": [";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",";
-        s += "{\"name\": \"o" + std::to_string(i) + "\", \"position\": [1, 2, 3], \"components\": [{\"type\": \"Ticker\", \"value\": 2.5}]";
+        s +=
+            "{\"name\": \"o" + std::to_string(i) +
+            "\", \"position\": [1, 2, 3], \"components\": [{\"type\": \"Ticker\", \"value\": 2.5}]";
         if (i % 10 == 0) s += ", \"children\": [{\"name\": \"c\", \"rotation\": [0, 90, 0]}]";
         s += "}";
     }
@@ -75,7 +80,8 @@ void BM_LoadScene(benchmark::State& state) {
     for (auto _ : state) {
         host::Engine engine;
         std::string error;
-        if (!host::scenefile::LoadObjectsFromText(text, ".", error)) state.SkipWithError(error.c_str());
+        if (!host::scenefile::LoadObjectsFromText(text, ".", error))
+            state.SkipWithError(error.c_str());
         objects = static_cast<int>(engine.objects().size());
     }
     state.SetItemsProcessed(state.iterations() * objects);
@@ -84,6 +90,8 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-HOST_COMPONENT(Ticker) { t.Field("value", &Ticker::value); }
+HOST_COMPONENT(Ticker) {
+    t.Field("value", &Ticker::value);
+}
 
 BENCHMARK_MAIN();

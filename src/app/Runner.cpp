@@ -76,16 +76,23 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 error = "option " + a + " needs a non-negative number, not '" + v + "'";
                 return false;
             }
-            if (a == "--seconds") o.seconds = d;
-            else if (a == "--frames") o.frames = static_cast<int>(d);
-            else if (a == "--seed") o.seed = static_cast<uint32_t>(d);
+            if (a == "--seconds")
+                o.seconds = d;
+            else if (a == "--frames")
+                o.frames = static_cast<int>(d);
+            else if (a == "--seed")
+                o.seed = static_cast<uint32_t>(d);
             else if (d <= 0 || d > 1) {
                 error = "--frame-time must be above 0 and at most 1 second";
                 return false;
-            } else o.frameTime = d;
+            } else
+                o.frameTime = d;
         } else if (a == "--input" || a == "--data-dir" || a == "--trace" || a == "--content") {
             if (!value(v)) return false;
-            (a == "--input" ? o.inputFile : a == "--data-dir" ? o.dataDir : a == "--trace" ? o.traceFile : o.contentDir) = v;
+            (a == "--input"      ? o.inputFile
+             : a == "--data-dir" ? o.dataDir
+             : a == "--trace"    ? o.traceFile
+                                 : o.contentDir) = v;
         } else {
             error = "unknown option '" + a + "' (see dunmoor --help)";
             return false;
@@ -104,7 +111,8 @@ namespace {
 class Watcher {
 public:
     Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
-        connection_ = GameHandler::stateEntered.Connect([this](TheStates s) { trace_.GameState(StateName(s)); });
+        connection_ = GameHandler::stateEntered.Connect(
+            [this](TheStates s) { trace_.GameState(StateName(s)); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
@@ -143,8 +151,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "dunmoor: " << error << "\n";
         return 2;
     }
-    int logSink = host::Log::AddSink(
-        [&trace](host::LogLevel l, std::string_view text) { trace.LogLine(host::LogLevelName(l), std::string(text)); });
+    int logSink = host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
+        trace.LogLine(host::LogLevelName(l), std::string(text));
+    });
     host::File::SetWriteObserver([&trace](const std::string& path) { trace.FileWritten(path); });
     host::Storage::SetWarningSink([](std::string_view text) { host::Log::Warning(text); });
     struct Cleanup {
@@ -158,7 +167,8 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
-    if (!host::AnalyticsService::Get().SetLogFile(host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
+    if (!host::AnalyticsService::Get().SetLogFile(
+            host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
     if (!host::scenefile::InstallBuild(engine, o.contentDir, error)) {
         err << "dunmoor: " << error << "\n";
@@ -166,7 +176,8 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     // The timeline plays inside the frame, with the engine's own game time, so that
     // a paused game (time scale 0) holds its scripted input too.
-    host::headless::InputTimeline& timeline = engine.GetService<host::headless::InputTimelinePlayer>().timeline;
+    host::headless::InputTimeline& timeline =
+        engine.GetService<host::headless::InputTimelinePlayer>().timeline;
     if (!o.inputFile.empty() && !timeline.Load(o.inputFile, error)) {
         err << "dunmoor: " << error << "\n";
         return 2;
@@ -196,7 +207,8 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         if (host::Application::quitRequested()) break;
     }
     // Stored preferences are written when the game ends, as on the platform.
-    if (auto s = host::PlayerPrefs::Save(); !s) host::Log::Error("Could not store the preferences: " + s.ToString());
+    if (auto s = host::PlayerPrefs::Save(); !s)
+        host::Log::Error("Could not store the preferences: " + s.ToString());
     trace.End(host::Time::frameCount(), host::Time::timeAsDouble());
     return 0;
 }

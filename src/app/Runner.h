@@ -8,16 +8,16 @@
 
 struct RunOptions {
     bool headless = false;
-    std::string scene;                 ///< empty: build index 0
-    std::optional<double> seconds;     ///< game seconds to run
-    std::optional<int> frames;         ///< frames to run
+    std::string scene;              ///< empty: build index 0
+    std::optional<double> seconds;  ///< game seconds to run
+    std::optional<int> frames;      ///< frames to run
     double frameTime = 1.0 / 60.0;
     uint32_t seed = 1;
     std::string inputFile;
     std::string dataDir;
     std::string traceFile;
     std::string contentDir;
-    bool quiet = false;                ///< no watcher lines on stdout
+    bool quiet = false;  ///< no watcher lines on stdout
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

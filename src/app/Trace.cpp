@@ -25,7 +25,8 @@ void Trace::Emit(nlohmann::json j, const std::string& consoleLine) {
     if (file_) file_ << j.dump() << '\n';
     if (console_) {
         std::ostringstream line;
-        line << "[" << std::fixed << std::setprecision(2) << std::setw(7) << t << "] " << consoleLine << '\n';
+        line << "[" << std::fixed << std::setprecision(2) << std::setw(7) << t << "] "
+             << consoleLine << '\n';
         *console_ << line.str() << std::flush;
     }
 }
@@ -40,7 +41,8 @@ void Trace::GameState(const std::string& state) {
 }
 
 void Trace::StoryState(const std::string& name, int value) {
-    Emit({{"event", "story"}, {"state", name}, {"value", value}}, "story " + name + " (" + std::to_string(value) + ")");
+    Emit({{"event", "story"}, {"state", name}, {"value", value}},
+         "story " + name + " (" + std::to_string(value) + ")");
 }
 
 void Trace::LogLine(const std::string& level, const std::string& text) {

@@ -3,9 +3,8 @@
 // --trace, written as one JSON object per line.
 #include <fstream>
 #include <iosfwd>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 class Trace {
 public:

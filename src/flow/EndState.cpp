@@ -2,12 +2,14 @@
 
 #include "flow/Game.h"
 #include "flow/GameMasterScript.h"
-#include "player/PlayerController.h"
 #include "host/core/Scene.h"
 #include "host/reflect/TypeInfo.h"
 #include "host/services/VR.h"
+#include "player/PlayerController.h"
 
-HOST_COMPONENT(EndState) { t.Message("LoadSceneById", &EndState::LoadSceneById); }
+HOST_COMPONENT(EndState) {
+    t.Message("LoadSceneById", &EndState::LoadSceneById);
+}
 
 void EndState::OnStateEntered() {
     Game::state = TheStates::End;

@@ -14,11 +14,24 @@
 #include "player/PlayerInventory.h"
 #include "triggers/TriggerScript.h"
 
-HOST_ENUM(StoryStates, {{"None", -5},         {"PreForest", -2},    {"Forest", -1},      {"ForestKey", 0},
-                        {"HouseOne", 1},      {"HouseTwo", 2},      {"HouseThree", 3},   {"HouseFour", 4},
-                        {"HouseFive", 5},     {"HouseSix", 6},      {"HouseSeven", 7},   {"HouseEight", 8},
-                        {"HouseNine", 9},     {"HouseTen", 10},     {"HouseEleven", 11}, {"HouseTwelfe", 12},
-                        {"HouseThirteen", 13}, {"End", 15}});
+HOST_ENUM(StoryStates, {{"None", -5},
+                        {"PreForest", -2},
+                        {"Forest", -1},
+                        {"ForestKey", 0},
+                        {"HouseOne", 1},
+                        {"HouseTwo", 2},
+                        {"HouseThree", 3},
+                        {"HouseFour", 4},
+                        {"HouseFive", 5},
+                        {"HouseSix", 6},
+                        {"HouseSeven", 7},
+                        {"HouseEight", 8},
+                        {"HouseNine", 9},
+                        {"HouseTen", 10},
+                        {"HouseEleven", 11},
+                        {"HouseTwelfe", 12},
+                        {"HouseThirteen", 13},
+                        {"End", 15}});
 
 HOST_COMPONENT(GameHandler) {
     t.Field("iActLib", &GameHandler::iActLib);
@@ -47,7 +60,9 @@ void GameHandler::Awake() {
     gameOverState = GetComponent<GameOverState>();
 }
 
-void GameHandler::Start() { NewGameState(startState); }
+void GameHandler::Start() {
+    NewGameState(startState);
+}
 
 void GameHandler::Update() {
     if (currentState) currentState->StateUpdate();
@@ -78,7 +93,8 @@ void GameHandler::TryToTrackProgressAnalytics() {
     auto* tracker = GetComponent<host::AnalyticsEventTracker>();
     if (!tracker) return;
     auto name = StoryStatesName(storyState);
-    tracker->eventName = name ? std::string(*name) : std::to_string(static_cast<int32_t>(storyState));
+    tracker->eventName =
+        name ? std::string(*name) : std::to_string(static_cast<int32_t>(storyState));
     tracker->TriggerEvent();
 }
 

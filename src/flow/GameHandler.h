@@ -8,8 +8,8 @@
 
 #include "flow/TheStates.h"
 #include "flow/save/StoryStates.h"
-#include "host/core/Event.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 
 namespace host {
 class Animation;

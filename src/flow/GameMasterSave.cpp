@@ -28,7 +28,9 @@ int32_t IndexIn(const std::vector<T*>& lib, const T* item) {
 
 }  // namespace
 
-std::string GameMasterScript::GetFileData() const { return SaveGamePath(); }
+std::string GameMasterScript::GetFileData() const {
+    return SaveGamePath();
+}
 
 void GameMasterScript::SavePrio(int32_t _lvl) {
     if (dontUseFile) return;
@@ -61,7 +63,8 @@ void GameMasterScript::LoadPrio() {
             hasKeySave = data->hasKeySave;
         } else {
             // Nothing is copied from a damaged file; the file is left for inspection.
-            host::Log::Error("The game info file " + info + " cannot be read: " + data.status().ToString());
+            host::Log::Error("The game info file " + info +
+                             " cannot be read: " + data.status().ToString());
         }
     }
     if (host::File::Exists(SaveGamePath())) canContinue = true;
@@ -90,7 +93,8 @@ void GameMasterScript::LoadGame() {
     if (!host::File::Exists(path)) return;
     auto save = ReadSaveFile<TheSaveGame>(path);
     if (!save) {
-        host::Log::Error("The save game file " + path + " cannot be read: " + save.status().ToString());
+        host::Log::Error("The save game file " + path +
+                         " cannot be read: " + save.status().ToString());
         return;
     }
     iActsToSave.clear();
@@ -98,8 +102,10 @@ void GameMasterScript::LoadGame() {
     GameHandler* handler = Game::handler;
     if (!handler) return;
     for (const ObjSave& e : save->trigs) {
-        if (e.index < 0 || e.index >= static_cast<int32_t>(handler->trigLib.size()) || !handler->trigLib[e.index]) {
-            host::Log::Warning("Saved trigger " + std::to_string(e.index) + " is not in this level's library; skipped");
+        if (e.index < 0 || e.index >= static_cast<int32_t>(handler->trigLib.size()) ||
+            !handler->trigLib[e.index]) {
+            host::Log::Warning("Saved trigger " + std::to_string(e.index) +
+                               " is not in this level's library; skipped");
             continue;
         }
         TriggerScript* tr = handler->trigLib[static_cast<size_t>(e.index)];
@@ -107,7 +113,8 @@ void GameMasterScript::LoadGame() {
         trigToSave.push_back(tr);
     }
     for (const ObjSave& e : save->iActs) {
-        if (e.index < 0 || e.index >= static_cast<int32_t>(handler->iActLib.size()) || !handler->iActLib[e.index]) {
+        if (e.index < 0 || e.index >= static_cast<int32_t>(handler->iActLib.size()) ||
+            !handler->iActLib[e.index]) {
             host::Log::Warning("Saved interaction " + std::to_string(e.index) +
                                " is not in this level's library; skipped");
             continue;
@@ -125,7 +132,8 @@ void GameMasterScript::Delete() {
     if (dontUseFile) return;
     for (const std::string& path : {GameInfoPath(), SaveGamePath()})
         if (host::File::Exists(path))
-            if (auto s = host::File::Delete(path); !s) host::Log::Error("Could not delete " + path + ": " + s.ToString());
+            if (auto s = host::File::Delete(path); !s)
+                host::Log::Error("Could not delete " + path + ": " + s.ToString());
     iActsToSave.clear();
     trigToSave.clear();
     hasKeySave = false;

@@ -52,11 +52,14 @@ void GameMasterScript::Awake() {
 }
 
 void GameMasterScript::OnDestroy() {
-    if (sceneChangedConnection) host::Engine::Current().activeSceneChanged.Disconnect(sceneChangedConnection);
+    if (sceneChangedConnection)
+        host::Engine::Current().activeSceneChanged.Disconnect(sceneChangedConnection);
     if (control.get() == this) control.reset();
 }
 
-void GameMasterScript::Start() { host::VR::LoadDeviceByName("cardboard"); }
+void GameMasterScript::Start() {
+    host::VR::LoadDeviceByName("cardboard");
+}
 
 void GameMasterScript::OnActiveSceneHasChanged(host::Scene, host::Scene _newScene) {
     OnSceneWasLoaded(_newScene.buildIndex);
@@ -95,7 +98,8 @@ void GameMasterScript::UsePlayerController(PlayerController* _playerController) 
         controls->SetActive(_playerController->virtualControl);
 }
 
-void GameMasterScript::UsePlayerInventory(PlayerInventory* _playerInventory, host::Transform* _playerTransform) {
+void GameMasterScript::UsePlayerInventory(PlayerInventory* _playerInventory,
+                                          host::Transform* _playerTransform) {
     if (!_playerInventory) return;
     _playerInventory->BindDisplays(_playerTransform);
     if (!canContinue) return;

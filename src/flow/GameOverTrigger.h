@@ -6,7 +6,8 @@ namespace host {
 class Collider;
 }
 
-/// Ends the last chapter: the player's body walking into its volume starts the game-over state, once.
+/// Ends the last chapter: the player's body walking into its volume starts the game-over state,
+/// once.
 class GameOverTrigger : public host::Component {
 public:
     static void Describe(host::reflect::TypeBuilder<GameOverTrigger>& t);

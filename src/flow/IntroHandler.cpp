@@ -12,9 +12,13 @@ HOST_COMPONENT(IntroHandler) {
     t.Message("loadNextScene", &IntroHandler::loadNextScene);
 }
 
-void IntroHandler::Start() { StartRoutine(UiFadeText(kestrune, 4, 2, 1)); }
+void IntroHandler::Start() {
+    StartRoutine(UiFadeText(kestrune, 4, 2, 1));
+}
 
-void IntroHandler::loadNextScene(std::string _scene) { host::SceneManager::LoadScene(_scene); }
+void IntroHandler::loadNextScene(std::string _scene) {
+    host::SceneManager::LoadScene(_scene);
+}
 
 host::Routine IntroHandler::UiFadeText(host::Text* _img, float _delay, float _time, float _alpha) {
     co_await host::Seconds(_delay);

@@ -21,5 +21,6 @@ public:
     /// Loads a scene by name (without the game master's loading guard).
     void loadNextScene(std::string _scene);
     host::Routine UiFadeText(host::Text* _img, float _delay, float _time, float _alpha);
-    host::Routine UiFadeObject(host::Image* _img, float _delay, float _time, float _alpha, bool _toggleRayCastTarget);
+    host::Routine UiFadeObject(host::Image* _img, float _delay, float _time, float _alpha,
+                               bool _toggleRayCastTarget);
 };

@@ -27,7 +27,8 @@ void LoadingScript::Awake() {
 void LoadingScript::Start() {
     if (skull) skull->SetActive(!showProgressScreen);
     if (progressPanel) progressPanel->SetActive(showProgressScreen);
-    if (progressPic) progressPic->SetSprite(ScreenPicture(master ? master->currentPart : std::nullopt));
+    if (progressPic)
+        progressPic->SetSprite(ScreenPicture(master ? master->currentPart : std::nullopt));
     if (master && master->playerDefeated)
         StartRoutine("DeadPlayer", DeadPlayer());
     else
@@ -35,8 +36,9 @@ void LoadingScript::Start() {
 }
 
 host::Sprite* LoadingScript::ScreenPicture(const std::optional<std::string>& part) {
-    if (!part || part->empty() || part->find_first_of("/\\:") != std::string::npos || *part == "." ||
-        part->find("..") != std::string::npos || part->find('\0') != std::string::npos)
+    if (!part || part->empty() || part->find_first_of("/\\:") != std::string::npos ||
+        *part == "." || part->find("..") != std::string::npos ||
+        part->find('\0') != std::string::npos)
         return nullptr;
     host::AssetCache& cache = host::AssetCache::Get();
     std::string error;
@@ -58,7 +60,9 @@ host::Routine LoadingScript::NextLevel() {
     LoadNextScene();
 }
 
-void LoadingScript::LoadNextScene() { host::SceneManager::LoadScene(master->currentLevel); }
+void LoadingScript::LoadNextScene() {
+    host::SceneManager::LoadScene(master->currentLevel);
+}
 
 host::Routine LoadingScript::DeadPlayer() {
     if (master) master->playerDefeated = false;

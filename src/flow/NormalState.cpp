@@ -1,8 +1,8 @@
 #include "flow/NormalState.h"
 
 #include "flow/Game.h"
-#include "player/PlayerController.h"
 #include "host/reflect/TypeInfo.h"
+#include "player/PlayerController.h"
 
 HOST_COMPONENT(NormalState) {}
 

@@ -7,7 +7,9 @@
 
 HOST_COMPONENT(StartState) {}
 
-void StartState::OnStateEntered() { Game::state = TheStates::Start; }
+void StartState::OnStateEntered() {
+    Game::state = TheStates::Start;
+}
 
 void StartState::StateUpdate() {
     if (GameHandler* h = Game::handler) h->NewGameState(h->normalState);

@@ -2,4 +2,6 @@
 
 #include "host/reflect/TypeInfo.h"
 
-HOST_COMPONENT(Interaction) { t.Field("interactDone", &Interaction::interactDone); }
+HOST_COMPONENT(Interaction) {
+    t.Field("interactDone", &Interaction::interactDone);
+}

@@ -2,4 +2,6 @@
 
 #include "host/reflect/TypeInfo.h"
 
-HOST_COMPONENT(TriggerScript) { t.Field("triggerIsDone", &TriggerScript::triggerIsDone); }
+HOST_COMPONENT(TriggerScript) {
+    t.Field("triggerIsDone", &TriggerScript::triggerIsDone);
+}

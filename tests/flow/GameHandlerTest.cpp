@@ -35,12 +35,9 @@ TEST_F(GameHandlerTest, StoryAdvancesThroughFourteenAndStopsAtEnd) {
         const char* reported;  // null: nothing sent
     };
     const Case cases[] = {
-        {StoryStates::None, -2, nullptr},
-        {StoryStates::PreForest, -1, "Forest"},
-        {StoryStates::ForestKey, 1, "HouseOne"},
-        {StoryStates::HouseThirteen, 14, "14"},
-        {static_cast<StoryStates>(14), 15, "End"},
-        {StoryStates::End, 15, nullptr},
+        {StoryStates::None, -2, nullptr},          {StoryStates::PreForest, -1, "Forest"},
+        {StoryStates::ForestKey, 1, "HouseOne"},   {StoryStates::HouseThirteen, 14, "14"},
+        {static_cast<StoryStates>(14), 15, "End"}, {StoryStates::End, 15, nullptr},
     };
     for (const Case& c : cases) {
         handler->storyState = c.from;

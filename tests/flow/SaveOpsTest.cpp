@@ -26,7 +26,8 @@ std::vector<std::string> restoreOrder;
 
 struct RecordingInteraction : Interaction {
     void OnLoadCall() override {
-        restoreOrder.push_back(std::string("interaction active=") + (gameObject()->activeSelf() ? "1" : "0"));
+        restoreOrder.push_back(std::string("interaction active=") +
+                               (gameObject()->activeSelf() ? "1" : "0"));
     }
 };
 
@@ -45,9 +46,11 @@ protected:
         h->SetTag("Gamehandler");
         handler = h->AddComponent<GameHandler>();
         for (int i = 0; i < 3; ++i) {
-            iacts.push_back(GameObject::Create("Door" + std::to_string(i))->AddComponent<RecordingInteraction>());
+            iacts.push_back(GameObject::Create("Door" + std::to_string(i))
+                                ->AddComponent<RecordingInteraction>());
             handler->iActLib.push_back(iacts.back());
-            trigs.push_back(GameObject::Create("Trigger" + std::to_string(i))->AddComponent<TriggerScript>());
+            trigs.push_back(
+                GameObject::Create("Trigger" + std::to_string(i))->AddComponent<TriggerScript>());
             handler->trigLib.push_back(trigs.back());
         }
         restoreOrder.clear();
@@ -185,7 +188,8 @@ TEST_F(SaveOpsTest, GameOverTriggerFiresOnceAndOnlyForThePlayersBody) {
     zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
     zone->AddComponent<GameOverTrigger>();
     int entries = 0;
-    int c = GameHandler::stateEntered.Connect([&](TheStates s) { entries += s == TheStates::GameOver; });
+    int c = GameHandler::stateEntered.Connect(
+        [&](TheStates s) { entries += s == TheStates::GameOver; });
 
     sight->transform()->SetParent(nullptr);
     sight->transform()->SetPosition({0, 0, 0});  // only the sight sphere inside

@@ -20,7 +20,8 @@ protected:
     int connection = 0;
     void SetUp() override {
         GameTest::SetUp();
-        connection = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene) { ++sceneLoads; });
+        connection =
+            engine.activeSceneChanged.Connect([this](host::Scene, host::Scene) { ++sceneLoads; });
     }
     void Tap(KeyCode k) {
         InputFeed::Key(k, true);
@@ -157,11 +158,13 @@ TEST_F(SceneFlowTest, LoadingScreenPictureStaysInsideContent) {
         bool found;
     };
     const Case cases[] = {
-        {"Chapter3", true}, {std::nullopt, false}, {"", false}, {"../build", false},
-        {"Chapter3/../Chapter3", false}, {"/etc/passwd", false}, {"NoSuchPicture", false},
+        {"Chapter3", true},       {std::nullopt, false},           {"", false},
+        {"../build", false},      {"Chapter3/../Chapter3", false}, {"/etc/passwd", false},
+        {"NoSuchPicture", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LoadingScript::ScreenPicture(c.part) != nullptr, c.found) << c.part.value_or("(null)");
+        EXPECT_EQ(LoadingScript::ScreenPicture(c.part) != nullptr, c.found)
+            << c.part.value_or("(null)");
 }
 
 }  // namespace

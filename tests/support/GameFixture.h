@@ -1,10 +1,10 @@
 #pragma once
 // Plays the shipped content headless: a fresh engine with the build list of
 // content/, a data folder of its own, and helpers to step and find things.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "host/core/Core.h"
 #include "host/scenefile/SceneFiles.h"
@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = (std::filesystem::temp_directory_path() /
-                   ("dunmoor-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
+                   ("dunmoor-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                    "-" + info->name()))
                       .string();
         std::filesystem::remove_all(dataDir);
         host::Storage::SetDataFolder(dataDir);
@@ -49,7 +50,9 @@ protected:
         return engine.activeScene().name == name;
     }
     std::string Scene() const { return engine.activeScene().name; }
-    bool FileExists(const std::string& name) const { return std::filesystem::exists(dataDir + "/" + name); }
+    bool FileExists(const std::string& name) const {
+        return std::filesystem::exists(dataDir + "/" + name);
+    }
 };
 
 }  // namespace testing_support

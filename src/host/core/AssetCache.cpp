@@ -22,7 +22,8 @@ bool AssetCache::IsSafeRelativePath(std::string_view p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);
-        std::string_view seg = p.substr(start, end == std::string_view::npos ? p.size() - start : end - start);
+        std::string_view seg =
+            p.substr(start, end == std::string_view::npos ? p.size() - start : end - start);
         if (seg == ".." || seg == "." || seg.empty()) return false;
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -30,7 +31,8 @@ bool AssetCache::IsSafeRelativePath(std::string_view p) {
     return true;
 }
 
-Asset* AssetCache::Load(std::string_view className, std::string_view relativePath, std::string& error) {
+Asset* AssetCache::Load(std::string_view className, std::string_view relativePath,
+                        std::string& error) {
     std::string key = std::string(className) + ":" + std::string(relativePath);
     if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
     if (!IsSafeRelativePath(relativePath)) {
@@ -50,7 +52,8 @@ Asset* AssetCache::Load(std::string_view className, std::string_view relativePat
     return Add(className, relativePath, std::move(a));
 }
 
-Asset* AssetCache::Add(std::string_view className, std::string_view relativePath, std::unique_ptr<Asset> a) {
+Asset* AssetCache::Add(std::string_view className, std::string_view relativePath,
+                       std::unique_ptr<Asset> a) {
     std::string rel(relativePath);
     size_t slash = rel.rfind('/');
     std::string base = slash == std::string::npos ? rel : rel.substr(slash + 1);

@@ -15,7 +15,8 @@ namespace host {
 class AssetCache {
 public:
     /// Makes an asset from the file at `fullPath`; null with `error` filled on failure.
-    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, std::string& error)>;
+    using Loader =
+        std::function<std::unique_ptr<Asset>(const std::string& fullPath, std::string& error)>;
 
     static AssetCache& Get();
 

@@ -6,10 +6,18 @@
 
 namespace host {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_->activeInHierarchy() && isAlive();
@@ -38,16 +46,23 @@ void Component::SetEnabled(bool e) {
 
 RoutineHandle Component::StartRoutine(std::string_view name, Routine r) {
     if (!gameObject_->activeInHierarchy()) {
-        Log::Error("Routine '" + std::string(name) + "' couldn't be started because the game object '" +
-                   gameObject_->name() + "' is inactive!");
+        Log::Error("Routine '" + std::string(name) +
+                   "' couldn't be started because the game object '" + gameObject_->name() +
+                   "' is inactive!");
         return {};
     }
     return Engine::Current().routines().Start(this, name, std::move(r));
 }
 
-void Component::StopRoutine(std::string_view name) { Engine::Current().routines().StopNamed(this, name); }
-void Component::StopRoutine(RoutineHandle h) { Engine::Current().routines().Stop(h); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(this); }
+void Component::StopRoutine(std::string_view name) {
+    Engine::Current().routines().StopNamed(this, name);
+}
+void Component::StopRoutine(RoutineHandle h) {
+    Engine::Current().routines().Stop(h);
+}
+void Component::StopAllRoutines() {
+    Engine::Current().routines().StopAll(this);
+}
 bool Component::IsRoutineRunning(RoutineHandle h) const {
     return Engine::Current().routines().IsRunning(h);
 }
@@ -64,11 +79,15 @@ void Component::InvokeRepeating(std::string_view message, float delay, float rat
 void Component::CancelInvoke(std::string_view message) {
     Engine::Current().CancelInvokes(this, message, false);
 }
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(this, {}, true); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvokes(this, {}, true);
+}
 bool Component::IsInvoking(std::string_view message) const {
     return Engine::Current().IsInvoking(this, message, false);
 }
-bool Component::IsInvoking() const { return Engine::Current().IsInvoking(this, {}, true); }
+bool Component::IsInvoking() const {
+    return Engine::Current().IsInvoking(this, {}, true);
+}
 
 bool Component::CallMessage(std::string_view message, const MessageArg& arg) {
     const MessageFn* fn = type_->FindMessage(message);

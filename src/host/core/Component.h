@@ -81,6 +81,8 @@ private:
     bool runnable_ = false;       // started, enabled, active and alive: gets per-frame hooks
 };
 
-inline bool IsRunnable(const Component& c) { return c.runnable(); }
+inline bool IsRunnable(const Component& c) {
+    return c.runnable();
+}
 
 }  // namespace host

@@ -61,44 +61,44 @@ std::string DemangledName(const std::type_info& ti);
 template <class T>
 HookTable MakeHookTable() {
     HookTable h;
-    if constexpr (requires(T& t) { t.Awake(); })
+    if constexpr (requires(T & t) { t.Awake(); })
         h.awake = [](Component& c) { static_cast<T&>(c).Awake(); };
-    if constexpr (requires(T& t) { t.OnEnable(); })
+    if constexpr (requires(T & t) { t.OnEnable(); })
         h.onEnable = [](Component& c) { static_cast<T&>(c).OnEnable(); };
-    if constexpr (requires(T& t) { t.Start(); })
+    if constexpr (requires(T & t) { t.Start(); })
         h.start = [](Component& c) { static_cast<T&>(c).Start(); };
     // Per-frame hooks run in batches of one type, so the call is direct and inlinable.
     // The list is indexed afresh each time: a hook may add components to it.
-    if constexpr (requires(T& t) { t.Update(); }) {
+    if constexpr (requires(T & t) { t.Update(); }) {
         h.update = [](Component& c) { static_cast<T&>(c).Update(); };
         h.updateBatch = [](const std::vector<Component*>& l, size_t n) {
             for (size_t i = 0; i < n; ++i)
                 if (IsRunnable(*l[i])) static_cast<T*>(l[i])->Update();
         };
     }
-    if constexpr (requires(T& t) { t.FixedUpdate(); }) {
+    if constexpr (requires(T & t) { t.FixedUpdate(); }) {
         h.fixedUpdate = [](Component& c) { static_cast<T&>(c).FixedUpdate(); };
         h.fixedUpdateBatch = [](const std::vector<Component*>& l, size_t n) {
             for (size_t i = 0; i < n; ++i)
                 if (IsRunnable(*l[i])) static_cast<T*>(l[i])->FixedUpdate();
         };
     }
-    if constexpr (requires(T& t) { t.LateUpdate(); }) {
+    if constexpr (requires(T & t) { t.LateUpdate(); }) {
         h.lateUpdate = [](Component& c) { static_cast<T&>(c).LateUpdate(); };
         h.lateUpdateBatch = [](const std::vector<Component*>& l, size_t n) {
             for (size_t i = 0; i < n; ++i)
                 if (IsRunnable(*l[i])) static_cast<T*>(l[i])->LateUpdate();
         };
     }
-    if constexpr (requires(T& t) { t.OnDisable(); })
+    if constexpr (requires(T & t) { t.OnDisable(); })
         h.onDisable = [](Component& c) { static_cast<T&>(c).OnDisable(); };
-    if constexpr (requires(T& t) { t.OnDestroy(); })
+    if constexpr (requires(T & t) { t.OnDestroy(); })
         h.onDestroy = [](Component& c) { static_cast<T&>(c).OnDestroy(); };
-    if constexpr (requires(T& t, Collider& o) { t.OnTriggerEnter(o); })
+    if constexpr (requires(T & t, Collider & o) { t.OnTriggerEnter(o); })
         h.triggerEnter = [](Component& c, Collider& o) { static_cast<T&>(c).OnTriggerEnter(o); };
-    if constexpr (requires(T& t, Collider& o) { t.OnTriggerStay(o); })
+    if constexpr (requires(T & t, Collider & o) { t.OnTriggerStay(o); })
         h.triggerStay = [](Component& c, Collider& o) { static_cast<T&>(c).OnTriggerStay(o); };
-    if constexpr (requires(T& t, Collider& o) { t.OnTriggerExit(o); })
+    if constexpr (requires(T & t, Collider & o) { t.OnTriggerExit(o); })
         h.triggerExit = [](Component& c, Collider& o) { static_cast<T&>(c).OnTriggerExit(o); };
     return h;
 }

@@ -59,7 +59,9 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 // --- objects -------------------------------------------------------------------
 
@@ -142,7 +144,9 @@ void Engine::RequestDestroy(Object* target, float delay) {
 
 void Engine::MakePersistent(GameObject* go) {
     GameObject* root = go->transform_.root()->gameObject();
-    if (root != go) Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    if (root != go)
+        Log::Warning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     std::vector<GameObject*> sub;
     CollectSubtree(root, sub);
     for (GameObject* o : sub) o->sceneHandle_ = kPersistentHandle;
@@ -207,7 +211,8 @@ void Engine::ProcessDestroys() {
             // Skip objects whose ancestor is destroyed as well: the subtree covers them.
             bool covered = false;
             for (Transform* t = go->transform_.parent(); t; t = t->parent())
-                if (std::find(queue.begin(), queue.end(), t->gameObject()) != queue.end()) covered = true;
+                if (std::find(queue.begin(), queue.end(), t->gameObject()) != queue.end())
+                    covered = true;
             if (!covered) roots.push_back(go);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             if (!c->gameObject_->destroyRequested_) comps.push_back(c);
@@ -315,7 +320,8 @@ void Engine::RunPhase(FramePhase p) {
 void Engine::Step(double dt) {
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime_ = static_cast<float>(dt);
-    Time::deltaTime_ = static_cast<float>(std::min(dt, static_cast<double>(maxDeltaTime_))) * Time::timeScale_;
+    Time::deltaTime_ =
+        static_cast<float>(std::min(dt, static_cast<double>(maxDeltaTime_))) * Time::timeScale_;
     Time::unscaledTime_ += dt;
     Time::time_ += Time::deltaTime_;
     ++Time::frameCount_;
@@ -358,7 +364,9 @@ void Engine::Step(double dt) {
 
 // --- scenes ------------------------------------------------------------------------------
 
-void Engine::RequestLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+void Engine::RequestLoad(int buildIndex) {
+    pendingLoad_ = buildIndex;
+}
 
 Scene Engine::SceneByHandle(int handle) const {
     if (handle == persistentScene_.handle) return persistentScene_;
@@ -392,7 +400,8 @@ void Engine::ProcessPendingLoad() {
     for (auto& e : services_) e.service->OnSceneUnloading();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (o->sceneHandle_ != kPersistentHandle && !o->transform_.parent()) roots.push_back(o.get());
+        if (o->sceneHandle_ != kPersistentHandle && !o->transform_.parent())
+            roots.push_back(o.get());
     std::vector<Component*> none;
     DestroyNow(roots, none);
     std::erase_if(destroyQueue_, [this](Object* o) {
@@ -419,7 +428,8 @@ void Engine::ProcessPendingLoad() {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : Engine::Current().objects())
-        if (o->sceneHandle() == handle && !o->transform()->parent() && o->isAlive()) out.push_back(o.get());
+        if (o->sceneHandle() == handle && !o->transform()->parent() && o->isAlive())
+            out.push_back(o.get());
     return out;
 }
 
@@ -442,7 +452,9 @@ void SceneManager::LoadScene(int buildIndex) {
     Engine::Current().RequestLoad(buildIndex);
 }
 
-Scene SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene SceneManager::GetActiveScene() {
+    return Engine::Current().activeScene();
+}
 
 int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(Engine::Current().buildList().size());

@@ -100,14 +100,16 @@ public:
         const size_t id = ServiceId<S>();
         return id < serviceById_.size() ? static_cast<S*>(serviceById_[id]) : nullptr;
     }
-    void SubscribePhase(FramePhase phase, Service* s) { phases_[static_cast<int>(phase)].push_back(s); }
+    void SubscribePhase(FramePhase phase, Service* s) {
+        phases_[static_cast<int>(phase)].push_back(s);
+    }
 
     RoutineScheduler& routines() { return routines_; }
 
     // --- used by objects and components -------------------------------------------
     void RegisterComponent(Component* c);
-    void Activate(Component& c);           // object became active: Awake?, OnEnable
-    void Deactivate(Component& c);         // object became inactive: OnDisable, routines end
+    void Activate(Component& c);    // object became active: Awake?, OnEnable
+    void Deactivate(Component& c);  // object became inactive: OnDisable, routines end
     void RequestDestroy(Object* target, float delay);
     void MakePersistent(GameObject* go);
     void AddInvoke(Component* owner, std::string_view message, double delay, double rate);

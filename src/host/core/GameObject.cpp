@@ -13,7 +13,9 @@ GameObject* GameObject::Create(std::string name) {
     return Engine::Current().CreateObject(std::move(name));
 }
 
-Scene GameObject::scene() const { return Engine::Current().SceneByHandle(sceneHandle_); }
+Scene GameObject::scene() const {
+    return Engine::Current().SceneByHandle(sceneHandle_);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
     Component* p = c.get();
@@ -37,7 +39,8 @@ void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
 }
 
 void GameObject::RefreshActive() {
-    bool now = activeSelf_ && (!transform_.parent() || transform_.parent()->gameObject()->activeInHierarchy_);
+    bool now = activeSelf_ &&
+               (!transform_.parent() || transform_.parent()->gameObject()->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         Engine& engine = Engine::Current();

@@ -17,7 +17,8 @@ void InterfaceEvent::Invoke() {
             if (c.CallMessage(call.message, call.arg)) called = true;
         }
         if (!called)
-            Log::Warning("Interface event: '" + go->name() + "' has no message '" + call.message + "'");
+            Log::Warning("Interface event: '" + go->name() + "' has no message '" + call.message +
+                         "'");
     }
     auto listeners = listeners_;
     for (auto& fn : listeners) fn();

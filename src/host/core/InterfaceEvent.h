@@ -14,7 +14,8 @@ class GameObject;
 
 struct PersistentCall {
     Ref<GameObject> target;
-    std::string component;  ///< type name; empty: every component of the target that has the message
+    std::string
+        component;  ///< type name; empty: every component of the target that has the message
     std::string message;
     MessageArg arg;
 };

@@ -39,16 +39,20 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) {
     auto& sinks = Sinks();
-    sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
-                               [id](const SinkEntry& e) { return e.id == id; }),
-                sinks.end());
+    sinks.erase(
+        std::remove_if(sinks.begin(), sinks.end(), [id](const SinkEntry& e) { return e.id == id; }),
+        sinks.end());
 }
 
 LogCapture::LogCapture() {
-    id_ = Log::AddSink([this](LogLevel l, std::string_view t) { lines_.push_back({l, std::string(t)}); });
+    id_ = Log::AddSink([this](LogLevel l, std::string_view t) {
+        lines_.push_back({l, std::string(t)});
+    });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 int LogCapture::Count(std::string_view text) const {
     return static_cast<int>(
@@ -56,8 +60,8 @@ int LogCapture::Count(std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const Line& l) { return l.level == level; }));
 }
 
 bool LogCapture::ContainsFragment(std::string_view fragment) const {

@@ -15,7 +15,9 @@ uint64_t nextObjectId = 1;
 
 Object::Object() : id_(nextObjectId++), life_(std::make_shared<bool>(true)) {}
 
-Object::~Object() { *life_ = false; }
+Object::~Object() {
+    *life_ = false;
+}
 
 void Object::Destroy(Object* target, float delay) {
     if (!target || !Engine::HasCurrent()) return;

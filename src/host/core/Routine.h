@@ -29,8 +29,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;      // Seconds: resume at or after this game time
-        int frame = 0;         // frame in which the wait began
+        double until = 0;  // Seconds: resume at or after this game time
+        int frame = 0;     // frame in which the wait began
         std::function<bool()> pred;
         RoutineEntry* entry = nullptr;
 

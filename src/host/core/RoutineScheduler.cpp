@@ -10,7 +10,9 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine r) {
     if (!r.valid()) return {};

@@ -16,7 +16,8 @@ public:
 
     /// Runs `r` to its first wait and keeps it if it did not end there.
     RoutineHandle Start(Component* owner, std::string_view name, Routine r);
-    /// Starts `child` for the routine `parent` that awaits it; true when the child is still running.
+    /// Starts `child` for the routine `parent` that awaits it; true when the child is still
+    /// running.
     bool StartChild(RoutineEntry* parent, Routine::Handle child);
 
     void Stop(RoutineHandle h);

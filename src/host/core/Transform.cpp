@@ -7,8 +7,12 @@
 
 namespace host {
 
-std::shared_ptr<const bool> Transform::lifeToken() const { return gameObject_->lifeToken(); }
-const std::string& Transform::name() const { return gameObject_->name(); }
+std::shared_ptr<const bool> Transform::lifeToken() const {
+    return gameObject_->lifeToken();
+}
+const std::string& Transform::name() const {
+    return gameObject_->name();
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;

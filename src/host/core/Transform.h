@@ -27,11 +27,20 @@ public:
     const std::string& name() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++version_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++version_;
+    }
     /// Local Euler angles in degrees, each in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }

@@ -34,8 +34,10 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
     if (keys.size() == 1) return keys[0].value;
     const float t0 = keys.front().time, t1 = keys.back().time;
-    if (t < t0) t = Wrap(t, t0, t1, preWrapMode);
-    else if (t > t1) t = Wrap(t, t0, t1, postWrapMode);
+    if (t < t0)
+        t = Wrap(t, t0, t1, preWrapMode);
+    else if (t > t1)
+        t = Wrap(t, t0, t1, postWrapMode);
     if (t <= t0) return keys.front().value;
     if (t >= t1) return keys.back().value;
 

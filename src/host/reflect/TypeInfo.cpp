@@ -13,10 +13,12 @@ const char* FieldKindName(FieldKind k) {
         case FieldKind::Vector3: return "an array of 3 numbers";
         case FieldKind::Color: return "an array of 3 or 4 numbers (r, g, b, a)";
         case FieldKind::Rect: return "an array of 4 numbers (x, y, width, height)";
-        case FieldKind::Curve: return "a curve (array of [time, value, inTangent, outTangent] keys)";
+        case FieldKind::Curve:
+            return "a curve (array of [time, value, inTangent, outTangent] keys)";
         case FieldKind::ObjectRef: return "an object path";
         case FieldKind::TransformRef: return "an object path";
-        case FieldKind::ComponentRef: return "an object path, or {\"path\", \"component\", \"index\"}";
+        case FieldKind::ComponentRef:
+            return "an object path, or {\"path\", \"component\", \"index\"}";
         case FieldKind::AssetRef: return "an asset path under content/";
         case FieldKind::Event: return "an array of {\"target\", \"message\"} calls";
         case FieldKind::Record: return "an object of fields";

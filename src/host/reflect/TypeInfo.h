@@ -31,8 +31,23 @@ class Transform;
 namespace host::reflect {
 
 enum class FieldKind : int32_t {
-    Bool, Int, Float, String, Enum, Vector2, Vector3, Color, Rect, Curve,
-    ObjectRef, TransformRef, ComponentRef, AssetRef, Event, Record, List
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Color,
+    Rect,
+    Curve,
+    ObjectRef,
+    TransformRef,
+    ComponentRef,
+    AssetRef,
+    Event,
+    Record,
+    List
 };
 const char* FieldKindName(FieldKind k);
 
@@ -49,17 +64,18 @@ struct RecordDesc;
 /// How to read and write one value of a field's type, given its address.
 struct TypeDesc {
     FieldKind kind = FieldKind::Int;
-    const EnumDesc* enumDesc = nullptr;        // Enum
-    const RecordDesc* record = nullptr;        // Record
-    std::string refTypeName;                   // ComponentRef / AssetRef: the referenced class
-    bool (*assignComponent)(void* field, Component* c) = nullptr;  // ComponentRef; false on type mismatch
+    const EnumDesc* enumDesc = nullptr;  // Enum
+    const RecordDesc* record = nullptr;  // Record
+    std::string refTypeName;             // ComponentRef / AssetRef: the referenced class
+    bool (*assignComponent)(void* field,
+                            Component* c) = nullptr;  // ComponentRef; false on type mismatch
     Component* (*readComponent)(const void* field) = nullptr;
-    void (*assignObject)(void* field, GameObject* g) = nullptr;    // ObjectRef
+    void (*assignObject)(void* field, GameObject* g) = nullptr;  // ObjectRef
     GameObject* (*readObject)(const void* field) = nullptr;
     void (*assignTransform)(void* field, Transform* t) = nullptr;  // TransformRef
-    bool (*assignAsset)(void* field, Asset* a) = nullptr;          // AssetRef; false on type mismatch
+    bool (*assignAsset)(void* field, Asset* a) = nullptr;  // AssetRef; false on type mismatch
     const Asset* (*readAsset)(const void* field) = nullptr;
-    void (*writeEnum)(void* field, int32_t v) = nullptr;           // Enum
+    void (*writeEnum)(void* field, int32_t v) = nullptr;  // Enum
     int32_t (*readEnum)(const void* field) = nullptr;
     // List
     std::shared_ptr<TypeDesc> element;

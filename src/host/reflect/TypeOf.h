@@ -65,8 +65,10 @@ TypeDesc PointerTypeOf() {
         d.kind = FieldKind::ObjectRef;
         d.assignObject = [](void* f, GameObject* g) { *static_cast<P*>(f) = g; };
         d.readObject = [](const void* f) -> GameObject* {
-            if constexpr (IsRef<P>::value) return static_cast<const P*>(f)->get();
-            else return *static_cast<const P*>(f);
+            if constexpr (IsRef<P>::value)
+                return static_cast<const P*>(f)->get();
+            else
+                return *static_cast<const P*>(f);
         };
     } else if constexpr (std::is_same_v<T, Transform>) {
         d.kind = FieldKind::TransformRef;
@@ -81,11 +83,14 @@ TypeDesc PointerTypeOf() {
             return true;
         };
         d.readComponent = [](const void* f) -> Component* {
-            if constexpr (IsRef<P>::value) return static_cast<const P*>(f)->get();
-            else return *static_cast<const P*>(f);
+            if constexpr (IsRef<P>::value)
+                return static_cast<const P*>(f)->get();
+            else
+                return *static_cast<const P*>(f);
         };
     } else if constexpr (std::is_base_of_v<Asset, T>) {
-        static_assert(!IsRef<P>::value, "assets live for the run: reference them with a plain pointer");
+        static_assert(!IsRef<P>::value,
+                      "assets live for the run: reference them with a plain pointer");
         d.kind = FieldKind::AssetRef;
         d.refTypeName = DemangledName(typeid(T));
         d.assignAsset = [](void* f, Asset* a) {
@@ -104,23 +109,34 @@ TypeDesc PointerTypeOf() {
 template <class M>
 TypeDesc TypeOf() {
     TypeDesc d;
-    if constexpr (std::is_same_v<M, bool>) d.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, int32_t>) d.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) d.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) d.kind = FieldKind::String;
+    if constexpr (std::is_same_v<M, bool>)
+        d.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, int32_t>)
+        d.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        d.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        d.kind = FieldKind::String;
     else if constexpr (std::is_enum_v<M>) {
         static_assert(sizeof(M) == 4, "enumerations are 32-bit");
         d.kind = FieldKind::Enum;
         d.enumDesc = &EnumDescOf<M>();
         d.writeEnum = [](void* f, int32_t v) { *static_cast<M*>(f) = static_cast<M>(v); };
         d.readEnum = [](const void* f) { return static_cast<int32_t>(*static_cast<const M*>(f)); };
-    } else if constexpr (std::is_same_v<M, Vector2>) d.kind = FieldKind::Vector2;
-    else if constexpr (std::is_same_v<M, Vector3>) d.kind = FieldKind::Vector3;
-    else if constexpr (std::is_same_v<M, Color>) d.kind = FieldKind::Color;
-    else if constexpr (std::is_same_v<M, Rect>) d.kind = FieldKind::Rect;
-    else if constexpr (std::is_same_v<M, AnimationCurve>) d.kind = FieldKind::Curve;
-    else if constexpr (std::is_same_v<M, InterfaceEvent>) d.kind = FieldKind::Event;
-    else if constexpr (std::is_pointer_v<M> || IsRef<M>::value) return PointerTypeOf<M>();
+    } else if constexpr (std::is_same_v<M, Vector2>)
+        d.kind = FieldKind::Vector2;
+    else if constexpr (std::is_same_v<M, Vector3>)
+        d.kind = FieldKind::Vector3;
+    else if constexpr (std::is_same_v<M, Color>)
+        d.kind = FieldKind::Color;
+    else if constexpr (std::is_same_v<M, Rect>)
+        d.kind = FieldKind::Rect;
+    else if constexpr (std::is_same_v<M, AnimationCurve>)
+        d.kind = FieldKind::Curve;
+    else if constexpr (std::is_same_v<M, InterfaceEvent>)
+        d.kind = FieldKind::Event;
+    else if constexpr (std::is_pointer_v<M> || IsRef<M>::value)
+        return PointerTypeOf<M>();
     else if constexpr (IsVector<M>::value) {
         using E = typename IsVector<M>::Element;
         d.kind = FieldKind::List;
@@ -185,7 +201,8 @@ public:
             if (auto* f = std::get_if<float>(&a)) return static_cast<V>(*f);
             return V{};
         } else {
-            static_assert(sizeof(V) == 0, "messages take no argument, or a bool, int, float or string");
+            static_assert(sizeof(V) == 0,
+                          "messages take no argument, or a bool, int, float or string");
         }
     }
 
@@ -246,26 +263,29 @@ bool RegisterEnum(std::string_view name, std::vector<std::pair<std::string, int3
 #define HOST_REFLECT_UNIQUE(prefix) HOST_REFLECT_CAT(prefix, __LINE__)
 
 /// Describes and registers a component class; the body fills `t` (a TypeBuilder).
-#define HOST_COMPONENT(T)                                                                    \
-    static void HOST_REFLECT_UNIQUE(host_describe_)(::host::reflect::TypeBuilder<T> & t);   \
-    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) =               \
-        ::host::reflect::RegisterComponent<T>(#T, &HOST_REFLECT_UNIQUE(host_describe_));     \
-    static void HOST_REFLECT_UNIQUE(host_describe_)([[maybe_unused]] ::host::reflect::TypeBuilder<T> & t)
+#define HOST_COMPONENT(T)                                                                 \
+    static void HOST_REFLECT_UNIQUE(host_describe_)(::host::reflect::TypeBuilder<T> & t); \
+    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) =            \
+        ::host::reflect::RegisterComponent<T>(#T, &HOST_REFLECT_UNIQUE(host_describe_));  \
+    static void HOST_REFLECT_UNIQUE(host_describe_)(                                      \
+        [[maybe_unused]] ::host::reflect::TypeBuilder<T> & t)
 
 /// Describes a plain settings record used inside components.
-#define HOST_RECORD(T)                                                                       \
-    static void HOST_REFLECT_UNIQUE(host_describe_)(::host::reflect::TypeBuilder<T> & t);   \
-    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) =               \
-        ::host::reflect::RegisterRecord<T>(#T, &HOST_REFLECT_UNIQUE(host_describe_));        \
-    static void HOST_REFLECT_UNIQUE(host_describe_)([[maybe_unused]] ::host::reflect::TypeBuilder<T> & t)
+#define HOST_RECORD(T)                                                                    \
+    static void HOST_REFLECT_UNIQUE(host_describe_)(::host::reflect::TypeBuilder<T> & t); \
+    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) =            \
+        ::host::reflect::RegisterRecord<T>(#T, &HOST_REFLECT_UNIQUE(host_describe_));     \
+    static void HOST_REFLECT_UNIQUE(host_describe_)(                                      \
+        [[maybe_unused]] ::host::reflect::TypeBuilder<T> & t)
 
 /// Name table of an enumeration: HOST_ENUM(StoryStates, {{"None", -5}, ...});
-#define HOST_ENUM(E, ...)                                                     \
-    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_enum_) =      \
-        ::host::reflect::RegisterEnum<E>(#E, std::vector<std::pair<std::string, int32_t>> __VA_ARGS__)
+#define HOST_ENUM(E, ...)                                                \
+    [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_enum_) = \
+        ::host::reflect::RegisterEnum<E>(#E,                             \
+                                         std::vector<std::pair<std::string, int32_t>> __VA_ARGS__)
 
 /// Registers a component whose description is its own static member
 /// `static void Describe(host::reflect::TypeBuilder<T>& t)` (so it may name private fields).
-#define HOST_COMPONENT_DESCRIBED(T)                                      \
+#define HOST_COMPONENT_DESCRIBED(T)                                            \
     [[maybe_unused]] static const bool HOST_REFLECT_UNIQUE(host_registered_) = \
         ::host::reflect::RegisterComponent<T>(#T, &T::Describe)

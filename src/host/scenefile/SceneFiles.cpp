@@ -99,12 +99,15 @@ std::unique_ptr<PreparedSpecs> PrepareDocument(const std::string& text, const st
 
 }  // namespace
 
-std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText, const std::string& fileLabel,
-                                                const std::string& contentRoot, std::string& error) {
+std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText,
+                                                const std::string& fileLabel,
+                                                const std::string& contentRoot,
+                                                std::string& error) {
     return PrepareDocument(jsonText, fileLabel, contentRoot, error);
 }
 
-std::unique_ptr<PreparedScene> SceneFileSource::Prepare(const std::string& name, std::string& error) {
+std::unique_ptr<PreparedScene> SceneFileSource::Prepare(const std::string& name,
+                                                        std::string& error) {
     std::string rel = "scenes/" + name + ".json";
     std::string text;
     if (!ReadFile(root_ + "/" + rel, text)) {
@@ -121,7 +124,8 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
         return false;
     }
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
+        !doc["scenes"].is_array()) {
         error = "build.json: /: expected {\"scenes\": [names...]}";
         return false;
     }
@@ -139,7 +143,8 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
         }
         std::string probe;
         if (!ReadFile(contentRoot + "/scenes/" + name + ".json", probe)) {
-            error = "build.json: /scenes/" + std::to_string(i) + ": scene file scenes/" + name + ".json is missing";
+            error = "build.json: /scenes/" + std::to_string(i) + ": scene file scenes/" + name +
+                    ".json is missing";
             return false;
         }
         names.push_back(std::move(name));
@@ -150,10 +155,11 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
     return true;
 }
 
-GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string& prefabPath, Transform* parent,
-                              std::string& error) {
+GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string& prefabPath,
+                              Transform* parent, std::string& error) {
     json use = {{"objects", json::array({json{{"prefab", prefabPath}}})}};
-    auto prepared = PrepareDocument(use.dump(), "(instantiate " + prefabPath + ")", contentRoot, error);
+    auto prepared =
+        PrepareDocument(use.dump(), "(instantiate " + prefabPath + ")", contentRoot, error);
     if (!prepared) return nullptr;
     prepared->parent = parent;
     Engine& engine = Engine::Current();
@@ -163,7 +169,8 @@ GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string&
     return prepared->firstBuilt;
 }
 
-bool LoadObjectsFromText(const std::string& jsonText, const std::string& contentRoot, std::string& error) {
+bool LoadObjectsFromText(const std::string& jsonText, const std::string& contentRoot,
+                         std::string& error) {
     auto prepared = PrepareDocument(jsonText, "(snippet)", contentRoot, error);
     if (!prepared) return false;
     Engine& engine = Engine::Current();

@@ -33,7 +33,8 @@ private:
 };
 
 /// Reads and checks a scene document; `fileLabel` names it in error messages.
-std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText, const std::string& fileLabel,
+std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText,
+                                                const std::string& fileLabel,
                                                 const std::string& contentRoot, std::string& error);
 
 /// Reads `<contentRoot>/build.json` ({"scenes": ["MainMenu", ...]}), checks that every
@@ -46,7 +47,8 @@ GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string&
 
 /// Builds objects from a JSON snippet ({"objects": [...]}) into the active scene, with hooks
 /// run as for a scene load (Awake/OnEnable after all exist). For tests and tools.
-bool LoadObjectsFromText(const std::string& jsonText, const std::string& contentRoot, std::string& error);
+bool LoadObjectsFromText(const std::string& jsonText, const std::string& contentRoot,
+                         std::string& error);
 
 bool ReadFile(const std::string& path, std::string& out);
 

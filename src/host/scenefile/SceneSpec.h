@@ -72,16 +72,19 @@ public:
                     const std::string& path, ObjectSpec* scope);
 
 private:
-    bool ParseObject(const json& j, const std::string& file, const std::string& path, ObjectSpec* parent,
-                     ObjectSpec* scope, std::unique_ptr<ObjectSpec>& out, int depth);
-    bool ParseObjectBody(const json& j, const std::string& file, const std::string& path, ObjectSpec& o,
-                         ObjectSpec* scope, int depth, bool isPrefabUse);
-    bool ParseComponent(const json& j, const std::string& file, const std::string& path, ObjectSpec& o,
-                        ObjectSpec* scope);
-    bool ApplySets(const json& sets, const std::string& file, const std::string& path, ObjectSpec& root);
-    bool WriteRecord(const json& v, const reflect::RecordDesc& r, void* self, const std::string& file,
-                     const std::string& path, ObjectSpec* scope);
-    ObjectSpec* FindPath(const std::string& path, ObjectSpec* scope, std::vector<std::unique_ptr<ObjectSpec>>& roots);
+    bool ParseObject(const json& j, const std::string& file, const std::string& path,
+                     ObjectSpec* parent, ObjectSpec* scope, std::unique_ptr<ObjectSpec>& out,
+                     int depth);
+    bool ParseObjectBody(const json& j, const std::string& file, const std::string& path,
+                         ObjectSpec& o, ObjectSpec* scope, int depth, bool isPrefabUse);
+    bool ParseComponent(const json& j, const std::string& file, const std::string& path,
+                        ObjectSpec& o, ObjectSpec* scope);
+    bool ApplySets(const json& sets, const std::string& file, const std::string& path,
+                   ObjectSpec& root);
+    bool WriteRecord(const json& v, const reflect::RecordDesc& r, void* self,
+                     const std::string& file, const std::string& path, ObjectSpec* scope);
+    ObjectSpec* FindPath(const std::string& path, ObjectSpec* scope,
+                         std::vector<std::unique_ptr<ObjectSpec>>& roots);
     bool ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSpec>>& roots);
 
     std::string root_;

@@ -18,9 +18,12 @@ std::string Escape(const std::string& key) {
     // JSON pointer escaping of a key.
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -35,8 +38,9 @@ bool NumberArray(const json& v, size_t minN, size_t maxN, float* out) {
     return true;
 }
 
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "navigationStatic", "position",
-                                   "rotation", "scale", "components", "children", "prefab", "set"};
+const char* const kObjectKeys[] = {
+    "name",     "tag",   "layer",      "active",   "navigationStatic", "position",
+    "rotation", "scale", "components", "children", "prefab",           "set"};
 
 }  // namespace
 
@@ -53,8 +57,8 @@ bool SpecParser::ParseObjects(const json& objects, const std::string& file, cons
 }
 
 bool SpecParser::ParseObject(const json& j, const std::string& file, const std::string& path,
-                             ObjectSpec* parent, ObjectSpec* scope, std::unique_ptr<ObjectSpec>& out,
-                             int depth) {
+                             ObjectSpec* parent, ObjectSpec* scope,
+                             std::unique_ptr<ObjectSpec>& out, int depth) {
     if (depth > kMaxDepth) return Fail(At(file, path), "objects or prefabs nested too deeply");
     if (!j.is_object()) return Fail(At(file, path), "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -78,12 +82,14 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
         if (!doc.is_object() || !doc.contains("root") || doc.size() != 1)
             return Fail(At(rel, ""), "expected {\"root\": object}");
         // The prefab's own body, scoped to its root for "./" references.
-        if (!ParseObjectBody(doc["root"], rel, "/root", *out, out.get(), depth + 1, false)) return false;
+        if (!ParseObjectBody(doc["root"], rel, "/root", *out, out.get(), depth + 1, false))
+            return false;
         if (!ParseObjectBody(j, file, path, *out, scope, depth, true)) return false;
         if (j.contains("set") && !ApplySets(j["set"], file, path + "/set", *out)) return false;
         return true;
     }
-    if (j.contains("set")) return Fail(At(file, path + "/set"), "\"set\" is only allowed on a prefab use");
+    if (j.contains("set"))
+        return Fail(At(file, path + "/set"), "\"set\" is only allowed on a prefab use");
     return ParseObjectBody(j, file, path, *out, scope, depth, false);
 }
 
@@ -109,7 +115,8 @@ bool SpecParser::ParseObjectBody(const json& j, const std::string& file, const s
     auto vec3 = [&](const char* key, Vector3& dst) {
         if (!j.contains(key)) return true;
         float f[3];
-        if (!NumberArray(j[key], 3, 3, f)) return Fail(At(file, path + "/" + key), "expected an array of 3 numbers");
+        if (!NumberArray(j[key], 3, 3, f))
+            return Fail(At(file, path + "/" + key), "expected an array of 3 numbers");
         dst = {f[0], f[1], f[2]};
         return true;
     };
@@ -125,16 +132,20 @@ bool SpecParser::ParseObjectBody(const json& j, const std::string& file, const s
     }
     if (j.contains("components")) {
         const json& cs = j["components"];
-        if (!cs.is_array()) return Fail(At(file, path + "/components"), "expected an array of components");
+        if (!cs.is_array())
+            return Fail(At(file, path + "/components"), "expected an array of components");
         for (size_t i = 0; i < cs.size(); ++i)
-            if (!ParseComponent(cs[i], file, path + "/components/" + std::to_string(i), o, scope)) return false;
+            if (!ParseComponent(cs[i], file, path + "/components/" + std::to_string(i), o, scope))
+                return false;
     }
     if (j.contains("children")) {
         const json& ch = j["children"];
-        if (!ch.is_array()) return Fail(At(file, path + "/children"), "expected an array of objects");
+        if (!ch.is_array())
+            return Fail(At(file, path + "/children"), "expected an array of objects");
         for (size_t i = 0; i < ch.size(); ++i) {
             std::unique_ptr<ObjectSpec> c;
-            if (!ParseObject(ch[i], file, path + "/children/" + std::to_string(i), &o, scope, c, depth + 1))
+            if (!ParseObject(ch[i], file, path + "/children/" + std::to_string(i), &o, scope, c,
+                             depth + 1))
                 return false;
             o.children.push_back(std::move(c));
         }
@@ -149,7 +160,8 @@ bool SpecParser::ParseComponent(const json& j, const std::string& file, const st
     std::string type = j["type"].get<std::string>();
     const reflect::ComponentInfo* info = reflect::Registry::Get().FindComponent(type);
     if (!info) return Fail(At(file, path + "/type"), "unknown component type '" + type + "'");
-    if (!info->create) return Fail(At(file, path + "/type"), "component type '" + type + "' cannot be created");
+    if (!info->create)
+        return Fail(At(file, path + "/type"), "component type '" + type + "' cannot be created");
     ComponentSpec entry;
     entry.info = info;
     entry.instance = info->create();
@@ -171,13 +183,17 @@ bool SpecParser::ParseComponent(const json& j, const std::string& file, const st
     return true;
 }
 
-bool SpecParser::ApplySets(const json& sets, const std::string& file, const std::string& path, ObjectSpec& root) {
-    if (!sets.is_array()) return Fail(At(file, path), "expected an array of {path, component, field, value}");
+bool SpecParser::ApplySets(const json& sets, const std::string& file, const std::string& path,
+                           ObjectSpec& root) {
+    if (!sets.is_array())
+        return Fail(At(file, path), "expected an array of {path, component, field, value}");
     for (size_t i = 0; i < sets.size(); ++i) {
         const json& s = sets[i];
         std::string p = path + "/" + std::to_string(i);
-        if (!s.is_object() || !s.contains("component") || !s.contains("field") || !s.contains("value"))
-            return Fail(At(file, p), "expected {\"path\", \"component\", \"index\", \"field\", \"value\"}");
+        if (!s.is_object() || !s.contains("component") || !s.contains("field") ||
+            !s.contains("value"))
+            return Fail(At(file, p),
+                        "expected {\"path\", \"component\", \"index\", \"field\", \"value\"}");
         std::string rel = s.value("path", std::string{});
         ObjectSpec* target = rel.empty() ? &root : nullptr;
         if (!target) {
@@ -191,19 +207,21 @@ bool SpecParser::ApplySets(const json& sets, const std::string& file, const std:
         int seen = 0;
         for (auto& c : target->components)
             if (c.info->name == type && seen++ == index) cs = &c;
-        if (!cs) return Fail(At(file, p + "/component"), "no component " + type + " #" + std::to_string(index));
+        if (!cs)
+            return Fail(At(file, p + "/component"),
+                        "no component " + type + " #" + std::to_string(index));
         std::string field = s["field"].is_string() ? s["field"].get<std::string>() : "";
         const reflect::FieldDesc* f = cs->info->fields->FindField(field);
         if (!f) return Fail(At(file, p + "/field"), "unknown field of " + type);
-        if (!WriteValue(s["value"], f->type, f->address(cs->info->self(cs->instance.get())), file, p + "/value",
-                        nullptr))
+        if (!WriteValue(s["value"], f->type, f->address(cs->info->self(cs->instance.get())), file,
+                        p + "/value", nullptr))
             return false;
     }
     return true;
 }
 
-bool SpecParser::WriteRecord(const json& v, const reflect::RecordDesc& r, void* self, const std::string& file,
-                             const std::string& path, ObjectSpec* scope) {
+bool SpecParser::WriteRecord(const json& v, const reflect::RecordDesc& r, void* self,
+                             const std::string& file, const std::string& path, ObjectSpec* scope) {
     if (!v.is_object()) return Fail(At(file, path), "expected an object of fields of " + r.name);
     for (auto it = v.begin(); it != v.end(); ++it) {
         const reflect::FieldDesc* f = r.FindField(it.key());
@@ -214,10 +232,12 @@ bool SpecParser::WriteRecord(const json& v, const reflect::RecordDesc& r, void* 
     return true;
 }
 
-bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* addr, const std::string& file,
-                            const std::string& path, ObjectSpec* scope) {
+bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* addr,
+                            const std::string& file, const std::string& path, ObjectSpec* scope) {
     using reflect::FieldKind;
-    auto expected = [&]() { return Fail(At(file, path), std::string("expected ") + reflect::FieldKindName(t.kind)); };
+    auto expected = [&]() {
+        return Fail(At(file, path), std::string("expected ") + reflect::FieldKindName(t.kind));
+    };
     float f[4] = {0, 0, 0, 1};
     switch (t.kind) {
         case FieldKind::Bool:
@@ -248,7 +268,8 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
                     t.writeEnum(addr, *val);
                     return true;
                 }
-                return Fail(At(file, path), "unknown name '" + v.get<std::string>() + "' of " + t.enumDesc->name);
+                return Fail(At(file, path),
+                            "unknown name '" + v.get<std::string>() + "' of " + t.enumDesc->name);
             }
             return expected();
         case FieldKind::Vector2:
@@ -276,7 +297,9 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
                 std::string post = v.value("postWrap", std::string("clamp"));
                 std::string pre = v.value("preWrap", std::string("clamp"));
                 auto wrap = [](const std::string& s) {
-                    return s == "loop" ? WrapMode::Loop : s == "pingpong" ? WrapMode::PingPong : WrapMode::Clamp;
+                    return s == "loop"       ? WrapMode::Loop
+                           : s == "pingpong" ? WrapMode::PingPong
+                                             : WrapMode::Clamp;
                 };
                 c.preWrapMode = wrap(pre);
                 c.postWrapMode = wrap(post);
@@ -285,7 +308,8 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             for (size_t i = 0; i < keys->size(); ++i) {
                 float k[4] = {0, 0, 0, 0};
                 if (!NumberArray((*keys)[i], 2, 4, k))
-                    return Fail(At(file, path + "/" + std::to_string(i)), "expected [time, value, inTangent, outTangent]");
+                    return Fail(At(file, path + "/" + std::to_string(i)),
+                                "expected [time, value, inTangent, outTangent]");
                 c.AddKey(Keyframe(k[0], k[1], k[2], k[3]));
             }
             *static_cast<AnimationCurve*>(addr) = std::move(c);
@@ -297,7 +321,8 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             std::string err;
             Asset* a = AssetCache::Get().Load(t.refTypeName, v.get<std::string>(), err);
             if (!a) return Fail(At(file, path), err);
-            if (!t.assignAsset(addr, a)) return Fail(At(file, path), "asset is not a " + t.refTypeName);
+            if (!t.assignAsset(addr, a))
+                return Fail(At(file, path), "asset is not a " + t.refTypeName);
             return true;
         }
         case FieldKind::ObjectRef:
@@ -314,30 +339,38 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             for (size_t i = 0; i < v.size(); ++i) {
                 const json& c = v[i];
                 std::string p = path + "/" + std::to_string(i);
-                if (!c.is_object() || !c.contains("target") || !c.contains("message") || !c["message"].is_string())
-                    return Fail(At(file, p), "expected {\"target\": path, \"message\": name, \"component\", \"arg\"}");
+                if (!c.is_object() || !c.contains("target") || !c.contains("message") ||
+                    !c["message"].is_string())
+                    return Fail(
+                        At(file, p),
+                        "expected {\"target\": path, \"message\": name, \"component\", \"arg\"}");
                 PersistentCall& call = ev.calls[i];
                 call.message = c["message"].get<std::string>();
                 call.component = c.value("component", std::string{});
                 if (c.contains("arg")) {
                     const json& a = c["arg"];
-                    if (a.is_boolean()) call.arg = a.get<bool>();
-                    else if (a.is_number_integer()) call.arg = a.get<int32_t>();
-                    else if (a.is_number()) call.arg = a.get<float>();
-                    else if (a.is_string()) call.arg = a.get<std::string>();
-                    else return Fail(At(file, p + "/arg"), "expected a bool, number or string");
+                    if (a.is_boolean())
+                        call.arg = a.get<bool>();
+                    else if (a.is_number_integer())
+                        call.arg = a.get<int32_t>();
+                    else if (a.is_number())
+                        call.arg = a.get<float>();
+                    else if (a.is_string())
+                        call.arg = a.get<std::string>();
+                    else
+                        return Fail(At(file, p + "/arg"), "expected a bool, number or string");
                 }
                 deferred_.push_back({&call, nullptr, c["target"], scope, At(file, p + "/target")});
             }
             return true;
         }
-        case FieldKind::Record:
-            return WriteRecord(v, *t.record, addr, file, path, scope);
+        case FieldKind::Record: return WriteRecord(v, *t.record, addr, file, path, scope);
         case FieldKind::List: {
             if (!v.is_array()) return expected();
             t.listResize(addr, v.size());
             for (size_t i = 0; i < v.size(); ++i)
-                if (!WriteValue(v[i], *t.element, t.listAt(addr, i), file, path + "/" + std::to_string(i), scope))
+                if (!WriteValue(v[i], *t.element, t.listAt(addr, i), file,
+                                path + "/" + std::to_string(i), scope))
                     return false;
             return true;
         }
@@ -391,7 +424,8 @@ bool SpecParser::ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSp
         index = d.value.value("index", 0);
     }
     ObjectSpec* target = FindPath(path, d.scope, roots);
-    if (!target) return Fail(d.where, "reference '" + path + "' does not name an object of the scene");
+    if (!target)
+        return Fail(d.where, "reference '" + path + "' does not name an object of the scene");
     if (!d.type) {  // interface event call target
         links_.push_back({nullptr, nullptr, target, static_cast<PersistentCall*>(d.field)});
         return true;
@@ -408,7 +442,8 @@ bool SpecParser::ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSp
         }
     }
     d.type->assignComponent(d.field, nullptr);
-    return Fail(d.where, "object '" + path + "' has no " + (component.empty() ? d.type->refTypeName : component) +
+    return Fail(d.where, "object '" + path + "' has no " +
+                             (component.empty() ? d.type->refTypeName : component) +
                              (index ? " #" + std::to_string(index) : ""));
 }
 

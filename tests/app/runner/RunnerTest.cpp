@@ -1,11 +1,11 @@
 // The runner as a player starts it: whole runs on the shipped content or on a broken
 // copy of it, with their exit status, narration and trace.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/Runner.h"
 
@@ -15,8 +15,9 @@ namespace {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("dunmoor-runner-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("dunmoor-runner-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::ostringstream out, err;
     void SetUp() override {
         fs::remove_all(dir);
@@ -53,19 +54,21 @@ protected:
 
 TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     fs::path trace = dir / "trace.jsonl";
-    ASSERT_EQ(Run({"--headless", "--input", std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json", "--trace",
-                   trace.string()}),
-              0)
+    ASSERT_EQ(
+        Run({"--headless", "--input", std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json",
+             "--trace", trace.string()}),
+        0)
         << err.str();
     std::vector<std::string> scenes;
     bool savedInfo = false;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
-        if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat")) savedInfo = true;
+        if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
+            savedInfo = true;
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3", "Loading",
-                                                "Chapter4", "MainMenu", "Loading", "Chapter4", "Loading",
-                                                "MainMenu"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
+                                                "Loading", "Chapter4", "MainMenu", "Loading",
+                                                "Chapter4", "Loading", "MainMenu"}));
     EXPECT_TRUE(savedInfo);
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
@@ -76,12 +79,16 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
         std::string file, text, scene, message;
     };
     const Case cases[] = {
-        {"scenes/MainMenu.json", "{\"objects\": [", "", "scenes/MainMenu.json: invalid JSON at byte"},
-        {"scenes/Chapter3.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "Chapter3",
+        {"scenes/MainMenu.json", "{\"objects\": [", "",
+         "scenes/MainMenu.json: invalid JSON at byte"},
+        {"scenes/Chapter3.json",
+         R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "Chapter3",
          "scenes/Chapter3.json: /objects/0/components/0/type: unknown component type 'Nope'"},
         {"scenes/Loading.json",
-         R"({"objects": [{"name": "X", "components": [{"type": "LoadingScript", "skull": "Gone"}]}]})", "Loading",
-         "scenes/Loading.json: /objects/0/components/0/skull: reference 'Gone' does not name an object of the scene"},
+         R"({"objects": [{"name": "X", "components": [{"type": "LoadingScript", "skull": "Gone"}]}]})",
+         "Loading",
+         "scenes/Loading.json: /objects/0/components/0/skull: reference 'Gone' does not name an "
+         "object of the scene"},
         {"build.json", R"({"scenes": ["MainMenu", "Missing"]})", "",
          "build.json: /scenes/1: scene file scenes/Missing.json is missing"},
     };
@@ -97,8 +104,11 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
 }
 
 TEST_F(RunnerTest, BadCommandLinesAreRefused) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--frames"}, {"--seconds", "2", "--frames", "3"},
-                                          {"--frame-time", "0"}, {"--bogus"}, {"--scene", "Nowhere"},
+    for (std::vector<std::string> args : {std::vector<std::string>{"--frames"},
+                                          {"--seconds", "2", "--frames", "3"},
+                                          {"--frame-time", "0"},
+                                          {"--bogus"},
+                                          {"--scene", "Nowhere"},
                                           {"--input", "/no/such/timeline.json"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0];

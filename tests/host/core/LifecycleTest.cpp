@@ -37,7 +37,8 @@ TEST_F(LifecycleTest, FrameOrderAndFirstFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     calls.clear();
     Step(1, 0.02);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsNoHooksUntilActivated) {
@@ -48,7 +49,8 @@ TEST_F(LifecycleTest, InactiveObjectGetsNoHooksUntilActivated) {
     EXPECT_TRUE(calls.empty());
     a->SetActive(true);
     Step(1, 0.004);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                               "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsFrameHooksOnly) {

@@ -102,7 +102,8 @@ TEST_F(RoutineTest, FramesPredicatesAndNesting) {
     r->StartRoutine("outer", r->Outer());
     EXPECT_EQ(r->log, (std::vector<std::string>{"outer:begin", "inner:begin"}));
     StepSeconds(0.2);
-    EXPECT_EQ(r->log, (std::vector<std::string>{"outer:begin", "inner:begin", "inner:end", "outer:end"}));
+    EXPECT_EQ(r->log,
+              (std::vector<std::string>{"outer:begin", "inner:begin", "inner:end", "outer:end"}));
 
     r->log.clear();
     r->StartRoutine("outer", r->Outer());

@@ -31,13 +31,12 @@ TEST_F(TransformTest, EulerOrderIsZThenXThenY) {
 }
 
 TEST_F(TransformTest, EulerRoundTripsInZeroTo360) {
-    struct Case { Vector3 in, out; };
+    struct Case {
+        Vector3 in, out;
+    };
     const Case cases[] = {
-        {{30, 0, 0}, {30, 0, 0}},
-        {{-30, 0, 0}, {330, 0, 0}},
-        {{10, 200, 30}, {10, 200, 30}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{45, 45, 45}, {45, 45, 45}},
+        {{30, 0, 0}, {30, 0, 0}},   {{-30, 0, 0}, {330, 0, 0}},   {{10, 200, 30}, {10, 200, 30}},
+        {{0, -90, 0}, {0, 270, 0}}, {{45, 45, 45}, {45, 45, 45}},
     };
     for (const Case& c : cases) ExpectNear(Quaternion::Euler(c.in).eulerAngles(), c.out, 1e-2f);
 }

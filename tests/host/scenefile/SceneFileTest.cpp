@@ -40,7 +40,9 @@ struct Holder : Component {
 std::vector<std::string> order;
 struct OrderProbe : Component {
     std::string id;
-    void Awake() { order.push_back(id + ".Awake:" + std::to_string(Engine::Current().objects().size())); }
+    void Awake() {
+        order.push_back(id + ".Awake:" + std::to_string(Engine::Current().objects().size()));
+    }
     void Start() { order.push_back(id + ".Start"); }
 };
 
@@ -69,16 +71,24 @@ HOST_COMPONENT(Holder) {
     t.Field("onUse", &Holder::onUse);
     t.Message("Use", &Holder::Use);
 }
-HOST_COMPONENT(OrderProbe) { t.Field("id", &OrderProbe::id); }
+HOST_COMPONENT(OrderProbe) {
+    t.Field("id", &OrderProbe::id);
+}
 
 namespace {
 
 class SceneFileTest : public testing_support::EngineTest {
 protected:
-    std::string root = std::filesystem::temp_directory_path() / ("dunmoor-scene-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(root + "/scenes"); std::filesystem::create_directories(root + "/prefabs"); }
+    std::string root =
+        std::filesystem::temp_directory_path() / ("dunmoor-scene-" + std::to_string(::getpid()));
+    void SetUp() override {
+        std::filesystem::create_directories(root + "/scenes");
+        std::filesystem::create_directories(root + "/prefabs");
+    }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel) << text; }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root + "/" + rel) << text;
+    }
     bool Load(const std::string& text, std::string& error) {
         return scenefile::LoadObjectsFromText(text, root, error);
     }
@@ -94,7 +104,9 @@ TEST_F(SceneFileTest, EveryFieldKindIsSetByName) {
             "peer": "B", "peers": ["B", {"path": "A", "component": "Holder"}],
             "onUse": [{"target": "B", "message": "Use"}]}]},
         {"name": "B", "components": [{"type": "Holder", "enabled": false}], "children": [{"name": "C"}]}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     auto* a = GameObject::Find("A")->GetComponent<Holder>();
     auto* b = GameObject::Find("B")->GetComponent<Holder>();
     EXPECT_EQ(a->number, 4);
@@ -131,10 +143,12 @@ TEST_F(SceneFileTest, ErrorsNameFilePathAndExpectation) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "numbr": 1}]}]})",
          "(snippet): /objects/0/components/0/numbr: unknown field of Holder"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "other": "Missing/Path"}]}]})",
-         "(snippet): /objects/0/components/0/other: reference 'Missing/Path' does not name an object of the scene"},
+         "(snippet): /objects/0/components/0/other: reference 'Missing/Path' does not name an "
+         "object of the scene"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Angry"}]}]})",
          "(snippet): /objects/0/components/0/mood: unknown name 'Angry' of Mood"},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "(snippet): /objects/0/colour: unknown object key"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})",
+         "(snippet): /objects/0/colour: unknown object key"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "B"}]}, {"name": "B"}]})",
          "(snippet): /objects/0/components/0/peer: object 'B' has no Holder"},
     };
@@ -143,7 +157,8 @@ TEST_F(SceneFileTest, ErrorsNameFilePathAndExpectation) {
         size_t before = engine.objects().size();
         EXPECT_FALSE(Load(c.text, error));
         EXPECT_EQ(error, c.message);
-        EXPECT_EQ(engine.objects().size(), before) << "a refused scene must not leave objects behind";
+        EXPECT_EQ(engine.objects().size(), before)
+            << "a refused scene must not leave objects behind";
     }
     std::string error;
     EXPECT_FALSE(Load("{\"objects\": [", error));
@@ -151,21 +166,25 @@ TEST_F(SceneFileTest, ErrorsNameFilePathAndExpectation) {
 }
 
 TEST_F(SceneFileTest, PrefabsWithOverridesAndLocalReferences) {
-    Write("prefabs/P.json", R"({"root": {"name": "P", "components": [{"type": "Holder", "other": "./Eye"}],
+    Write("prefabs/P.json",
+          R"({"root": {"name": "P", "components": [{"type": "Holder", "other": "./Eye"}],
         "children": [{"name": "Eye", "components": [{"type": "Holder", "number": 1}]}]}})");
     std::string error;
     ASSERT_TRUE(Load(R"({"objects": [
         {"prefab": "prefabs/P.json", "name": "First", "position": [5, 0, 0],
          "set": [{"path": "Eye", "component": "Holder", "field": "number", "value": 9}]},
         {"prefab": "prefabs/P.json", "name": "Second"}
-    ]})", error)) << error;
+    ]})",
+                     error))
+        << error;
     GameObject* first = GameObject::Find("First");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->transform()->position(), Vector3(5, 0, 0));
     EXPECT_EQ(first->GetComponent<Holder>()->other, GameObject::Find("First/Eye"));
     EXPECT_EQ(GameObject::Find("First/Eye")->GetComponent<Holder>()->number, 9);
     EXPECT_EQ(GameObject::Find("Second/Eye")->GetComponent<Holder>()->number, 1);
-    EXPECT_EQ(GameObject::Find("Second")->GetComponent<Holder>()->other, GameObject::Find("Second/Eye"));
+    EXPECT_EQ(GameObject::Find("Second")->GetComponent<Holder>()->other,
+              GameObject::Find("Second/Eye"));
 
     EXPECT_FALSE(Load(R"({"objects": [{"prefab": "../outside.json"}]})", error));
     EXPECT_EQ(error, "(snippet): /objects/0/prefab: expected a path inside content/");
@@ -177,23 +196,29 @@ TEST_F(SceneFileTest, BuildListLoadsByIndexAndRefusesBrokenScenes) {
     EXPECT_FALSE(scenefile::InstallBuild(engine, root, error));
     EXPECT_EQ(error, "build.json: /scenes/0: scene file scenes/One.json is missing");
 
-    Write("scenes/One.json", R"({"objects": [{"name": "X", "components": [{"type": "OrderProbe", "id": "x"}]},
+    Write("scenes/One.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "OrderProbe", "id": "x"}]},
                                              {"name": "Y", "components": [{"type": "OrderProbe", "id": "y"}]}]})");
-    Write("scenes/Two.json", R"({"objects": [{"name": "Z", "components": [{"type": "Holder", "speed": "fast"}]}]})");
+    Write("scenes/Two.json",
+          R"({"objects": [{"name": "Z", "components": [{"type": "Holder", "speed": "fast"}]}]})");
     ASSERT_TRUE(scenefile::InstallBuild(engine, root, error)) << error;
     order.clear();
     std::vector<std::string> seen;
-    engine.activeSceneChanged.Connect([&](Scene, Scene s) { order.push_back("changed:" + s.name); });
+    engine.activeSceneChanged.Connect(
+        [&](Scene, Scene s) { order.push_back("changed:" + s.name); });
     SceneManager::LoadScene("One");
     Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"x.Awake:2", "y.Awake:2", "changed:One", "x.Start", "y.Start"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"x.Awake:2", "y.Awake:2", "changed:One", "x.Start",
+                                               "y.Start"}));
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
 
     SceneManager::LoadScene(1);
     Step();
     EXPECT_TRUE(engine.hasFatalError());
-    EXPECT_EQ(engine.fatalError(), "scenes/Two.json: /objects/0/components/0/speed: expected a number");
-    EXPECT_EQ(SceneManager::GetActiveScene().name, "One") << "the old scene stays when the new one is refused";
+    EXPECT_EQ(engine.fatalError(),
+              "scenes/Two.json: /objects/0/components/0/speed: expected a number");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "One")
+        << "the old scene stays when the new one is refused";
     EXPECT_NE(GameObject::Find("X"), nullptr);
 }
 
