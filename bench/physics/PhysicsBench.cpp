@@ -3,8 +3,10 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "host/core/Core.h"
 #include "host/physics/BoxCollider.h"
@@ -48,11 +50,18 @@ void Scatter(int count, std::mt19937& rng) {
     }
 }
 
+// Repetitions with the minimum as well: the machines are shared and noisy.
+template <class B>
+void Repeated(B* b) {
+    b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void BM_RaycastIn5000Colliders(benchmark::State& state) {
     Engine engine;
     std::mt19937 rng(7);
     Scatter(5000, rng);
-    engine.Step(0.02);
+    engine.GetService<PhysicsWorld>().Step();  // settles the scene load
     std::uniform_real_distribution<float> xz(-90.0f, 90.0f), dir(-1.0f, 1.0f);
     constexpr int kRays = 1024;
     std::vector<std::pair<Vector3, Vector3>> rays;
@@ -72,14 +81,14 @@ void BM_RaycastIn5000Colliders(benchmark::State& state) {
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
 // Argument: the ray's length; the player's view ray is 50 units long.
-BENCHMARK(BM_RaycastIn5000Colliders)->Arg(50)->Arg(10);
+BENCHMARK(BM_RaycastIn5000Colliders)->Arg(50)->Arg(10)->Apply(Repeated);
 
 // The player's view ray: one origin, the direction turning a little each frame.
 void BM_ViewRayIn5000Colliders(benchmark::State& state) {
     Engine engine;
     std::mt19937 rng(7);
     Scatter(5000, rng);
-    engine.Step(0.02);
+    engine.GetService<PhysicsWorld>().Step();
     RaycastHit hit;
     int hits = 0;
     float yaw = 0;
@@ -94,7 +103,7 @@ void BM_ViewRayIn5000Colliders(benchmark::State& state) {
                            benchmark::Counter::kAvgIterations);
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ViewRayIn5000Colliders);
+BENCHMARK(BM_ViewRayIn5000Colliders)->Apply(Repeated);
 
 void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
     Engine engine;
@@ -106,7 +115,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
     auto* sight = player->AddComponent<SphereCollider>();
     sight->SetRadius(15.0f);
     sight->SetIsTrigger(true);
-    std::uniform_real_distribution<float> in(-8.0f, 8.0f);
+    std::uniform_real_distribution<float> in(-8.0f, 8.0f), xzMoving(-90.0f, 90.0f);
     for (int i = 0; i < 200; ++i) {
         GameObject* go = GameObject::Create("inside");
         go->transform()->SetPosition({in(rng), in(rng)*0.3f, in(rng)});
@@ -114,6 +123,14 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
             go->AddComponent<BoxCollider>();
         else
             go->AddComponent<CapsuleCollider>();
+    }
+    // Argument: how many other colliders of the level move every step (doors, enemies).
+    std::vector<Transform*> moving;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* go = GameObject::Create("moving");
+        go->transform()->SetPosition({xzMoving(rng), 1, xzMoving(rng)});
+        go->AddComponent<BoxCollider>();
+        moving.push_back(go->transform());
     }
     PhysicsWorld& world = engine.GetService<PhysicsWorld>();
     world.Step();
@@ -124,6 +141,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
         // The player walks a little every step, as it does in play.
         t += 0.01f;
         player->transform()->SetPosition({std::sin(t) * 0.5f, 1, 0});
+        for (Transform* m : moving) m->Translate({std::sin(t) * 0.05f, 0, 0});
         world.Step();
     }
     state.counters["allocs/iter"] =
@@ -131,7 +149,11 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
                            benchmark::Counter::kAvgIterations);
     state.counters["contacts"] = static_cast<double>(world.contactCount());
 }
-BENCHMARK(BM_StepWith200CollidersInATrigger)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWith200CollidersInATrigger)
+    ->Arg(0)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(Repeated);
 
 }  // namespace
 

@@ -92,6 +92,7 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> triggers;  // trigger slots, ascending
     QueryTree tree;                 // answers the queries (see QueryTree.h)
     std::vector<Contact> contacts, nextContacts;
+    std::vector<uint64_t> found;  // pairs found this step, as PairKey
     std::vector<Event> events;
     bool bodiesChanged = false;
     bool triggersChanged = false;
@@ -105,6 +106,7 @@ struct PhysicsWorld::Impl {
         objects.reserve(256);
         contacts.reserve(256);
         nextContacts.reserve(256);
+        found.reserve(256);
         events.reserve(512);
     }
 
@@ -153,8 +155,7 @@ struct PhysicsWorld::Impl {
         xf.setOrigin(ToBt(shape.center));
         btCollisionObject& object = *objects[static_cast<size_t>(i)];
         object.setWorldTransform(xf);
-        broadphase.setAabb(object.getBroadphaseHandle(), ToBt(b.min()), ToBt(b.max()),
-                           &dispatcher);
+        broadphase.setAabb(object.getBroadphaseHandle(), ToBt(b.min()), ToBt(b.max()), &dispatcher);
     }
 
     void Sync() {
@@ -163,7 +164,13 @@ struct PhysicsWorld::Impl {
             broadphase.optimize();
             addedSinceRebuild = 0;
         }
+        constexpr size_t kAhead = 8;
         for (size_t i = 0; i < slots.size(); ++i) {
+            // The colliders and transforms lie all over the heap: ask for them early.
+            if (i + kAhead < slots.size() && slots[i + kAhead].collider) {
+                __builtin_prefetch(slots[i + kAhead].collider);
+                __builtin_prefetch(slots[i + kAhead].transform);
+            }
             const Slot& s = slots[i];
             if (!s.collider) continue;
             const Collider& c = *s.collider;
@@ -181,8 +188,10 @@ struct PhysicsWorld::Impl {
             triggersChanged = false;
             triggers.clear();
             for (size_t i = 0; i < slots.size(); ++i)
-                if (slots[i].collider && slots[i].trigger) triggers.push_back(static_cast<int32_t>(i));
+                if (slots[i].collider && slots[i].trigger)
+                    triggers.push_back(static_cast<int32_t>(i));
         }
+        tree.Prepare();  // pays for a rebuild here rather than in the next query
     }
 
     static const void* BodyOf(Collider& c) {
@@ -202,8 +211,13 @@ struct PhysicsWorld::Impl {
         return a.object != b.object;
     }
 
+    static uint64_t PairKey(int32_t a, int32_t b) {
+        return static_cast<uint64_t>(a) << 32 | static_cast<uint32_t>(b);
+    }
+
     void FindContacts() {
         nextContacts.clear();
+        found.clear();
         for (int32_t ti : triggers) {
             const Slot& t = slots[static_cast<size_t>(ti)];
             const WorldShape& shape = shapes[static_cast<size_t>(ti)];
@@ -212,10 +226,13 @@ struct PhysicsWorld::Impl {
                 const Slot& o = slots[static_cast<size_t>(oi)];
                 if (o.trigger && oi < ti) return;  // found from its side
                 if (!MayTouch(t, o) || !shapes::Overlap(shape, other)) return;
-                nextContacts.push_back({std::min(ti, oi), std::max(ti, oi)});
+                found.push_back(PairKey(std::min(ti, oi), std::max(ti, oi)));
             });
         }
-        std::sort(nextContacts.begin(), nextContacts.end());
+        // Sorted as plain integers: cheaper than comparing the contacts field by field.
+        std::sort(found.begin(), found.end());
+        for (uint64_t key : found)
+            nextContacts.push_back({static_cast<int32_t>(key >> 32), static_cast<int32_t>(key)});
     }
 
     // Compares the new contacts with the last step's and lists the events.
@@ -256,12 +273,11 @@ struct PhysicsWorld::Impl {
         auto& comps = go->components();
         for (size_t i = 0; i < comps.size(); ++i) {
             Component& c = *comps[i];
-            if (!c.isAlive()) continue;
             const HookTable& h = c.type().hooks;
             HookTable::TriggerFn fn = kind == ContactEvent::Enter  ? h.triggerEnter
                                       : kind == ContactEvent::Stay ? h.triggerStay
                                                                    : h.triggerExit;
-            if (fn) fn(c, other);
+            if (fn && c.isAlive()) fn(c, other);
         }
     }
 

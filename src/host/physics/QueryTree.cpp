@@ -37,6 +37,7 @@ struct Box {
 QueryTree::QueryTree() {
     stack_.resize(64);
     rayStack_.resize(64);
+    dirty_.reserve(64);
 }
 
 float QueryTree::HalfArea(Vector3 lo, Vector3 hi) {
@@ -45,7 +46,8 @@ float QueryTree::HalfArea(Vector3 lo, Vector3 hi) {
 }
 
 void QueryTree::SetWhere(int32_t slot, int32_t where) {
-    if (static_cast<size_t>(slot) >= where_.size()) where_.resize(static_cast<size_t>(slot) + 1, -1);
+    if (static_cast<size_t>(slot) >= where_.size())
+        where_.resize(static_cast<size_t>(slot) + 1, -1);
     where_[static_cast<size_t>(slot)] = where;
 }
 
@@ -126,7 +128,8 @@ bool QueryTree::Recompute(int32_t index) {
 void QueryTree::Refit() {
     if (dirty_.size() * 8 > nodes_.size()) {
         // Many moved: one bottom-up pass (children always follow their parent).
-        for (size_t i = nodes_.size(); i-- > 0;) Recompute(static_cast<int32_t>(i));
+        for (size_t i = nodes_.size(); i-- > 0;)
+            if (i != 1) Recompute(static_cast<int32_t>(i));
         area_ = 0.0;  // summed afresh, free of the drift of many small updates
         for (const Node& n : nodes_) area_ += HalfArea(n.lo, n.hi);
     } else {
@@ -167,6 +170,8 @@ void QueryTree::Rebuild() {
     for (size_t i = 0; i < oldItems_.size(); ++i)
         centroid_[i] = (oldItems_[i].lo + oldItems_[i].hi) * 0.5f;
     nodes_.push_back({});
+    nodes_.push_back({});  // the unused one (see nodes_)
+    parent_.push_back(-1);
     parent_.push_back(-1);
     int depth = Split(0, 0, count, 0);
     // A walk keeps at most one pending node per level, plus the one being opened.
