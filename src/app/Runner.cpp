@@ -1,12 +1,18 @@
 #include "app/Runner.h"
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "host/backend/headless/InputTimeline.h"
+#ifdef DUNMOOR_HAVE_DESKTOP
+#include "host/backend/desktop/DesktopSession.h"
+#endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
@@ -87,6 +93,9 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 return false;
             } else
                 o.frameTime = d;
+        } else if (a == "--headless-input") {
+            if (!value(v)) return false;
+            o.headlessInputFile = v;
         } else if (a == "--input" || a == "--data-dir" || a == "--trace" || a == "--content") {
             if (!value(v)) return false;
             (a == "--input"      ? o.inputFile
@@ -141,6 +150,60 @@ private:
     std::optional<int> story_;
 };
 
+/// The desktop window a run plays in (an empty shell when the backend is not built).
+struct WindowRun {
+#ifdef DUNMOOR_HAVE_DESKTOP
+    host::desktop::DesktopSession session;
+#endif
+};
+
+/// Opens the game window when the run may have one; null (with the reason told
+/// once on `err`) when it stays headless.
+std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
+                                      std::ostream& err) {
+    if (o.headless || !o.allowWindow) return nullptr;
+#ifdef DUNMOOR_HAVE_DESKTOP
+    std::string why = host::desktop::WhyNoDisplay();
+    if (why.empty()) {
+        auto w = std::make_unique<WindowRun>();
+        if (w->session.Open(engine, {}, why)) return w;
+    }
+    err << "dunmoor: running headless: " << why << "\n";
+#else
+    (void)engine;
+    err << "dunmoor: running headless: " << DUNMOOR_DESKTOP_MISSING << "\n";
+#endif
+    return nullptr;
+}
+
+#ifdef DUNMOOR_HAVE_DESKTOP
+/// Plays in the window in real time until it is closed, the game quits, or the
+/// --seconds / --frames given run out. Returns the exit status, or -1 to go on.
+int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watcher& watcher,
+                 std::ostream& err) {
+    w.session.SetStatus([](std::vector<std::pair<std::string, std::string>>& rows) {
+        rows.emplace_back("state", StateName(Game::state));
+    });
+    double elapsed = 0;
+    long frame = 0;
+    while (w.session.PumpEvents()) {
+        const double dt = w.session.FrameTime();
+        engine.Step(dt);
+        if (engine.hasFatalError()) {
+            err << "dunmoor: " << engine.fatalError() << "\n";
+            return 2;
+        }
+        watcher.AfterFrame();
+        w.session.Present();
+        elapsed += dt;
+        ++frame;
+        if (host::Application::quitRequested()) break;
+        if ((o.frames && frame >= *o.frames) || (o.seconds && elapsed >= *o.seconds)) break;
+    }
+    return -1;
+}
+#endif
+
 }  // namespace
 
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -190,12 +253,26 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+    std::unique_ptr<WindowRun> window = OpenWindow(o, engine, err);
+    if (!window && o.inputFile.empty() && !o.headlessInputFile.empty() &&
+        !timeline.Load(o.headlessInputFile, error)) {
+        err << "dunmoor: " << error << "\n";
+        return 2;
+    }
+    const std::string& playedInput =
+        window || !o.inputFile.empty() ? o.inputFile : o.headlessInputFile;
     engine.RequestLoad(start);
 
     // Without a length, a scripted run lasts until its last input plus two seconds.
-    double seconds = o.seconds.value_or(o.inputFile.empty() ? 60.0 : timeline.duration() + 2.0);
+    double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
     Watcher watcher(trace, engine);
+#ifdef DUNMOOR_HAVE_DESKTOP
+    if (window) {
+        if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;
+        frames = 0;  // the window has played the run
+    }
+#endif
     long frame = 0;
     for (; frame < frames; ++frame) {
         engine.Step(o.frameTime);

@@ -18,6 +18,10 @@ struct RunOptions {
     std::string traceFile;
     std::string contentDir;
     bool quiet = false;  ///< no watcher lines on stdout
+    /// Timeline played only when the run ends up headless (no window could be opened).
+    std::string headlessInputFile;
+    /// May open a window when not headless (the command line allows it; tests do not).
+    bool allowWindow = false;
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

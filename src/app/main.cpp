@@ -12,14 +12,16 @@ namespace {
 const char* kUsage =
     "usage: dunmoor run [--headless] [--scene NAME] [--seconds S | --frames N]\n"
     "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
-    "                   [--trace FILE] [--content DIR] [--quiet]\n"
+    "                   [--trace FILE] [--content DIR] [--quiet] [--headless-input FILE]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
     "\n"
-    "run      plays the game from the main menu (or --scene). Headless runs step a fixed\n"
-    "         frame time (default 1/60 s) as fast as the machine allows and play the\n"
-    "         input timeline given with --input (see docs/input-timeline.md).\n"
+    "run      plays the game from the main menu (or --scene): in a window where there is a\n"
+    "         display (in real time, until the window is closed), headless otherwise or with\n"
+    "         --headless. Headless runs step a fixed frame time (default 1/60 s) as fast as\n"
+    "         the machine allows. Both play the input timeline given with --input (see\n"
+    "         docs/input-timeline.md); --headless-input gives one for headless runs only.\n"
     "         --trace writes one JSON object per line (see docs/trace.md).\n"
     "save     shows or checks the two save files of the data folder.\n";
 
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
             std::cerr << "dunmoor: " << error << "\n";
             return 2;
         }
-        // No window backend yet: every run is headless.
-        options.headless = true;
+        // A window where there is a display and the desktop backend was built.
+        options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
     }
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);

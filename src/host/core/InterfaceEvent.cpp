@@ -8,7 +8,8 @@ namespace host {
 void InterfaceEvent::Invoke() {
     for (size_t i = 0; i < calls.size(); ++i) {
         PersistentCall call = calls[i];  // a call may change the list
-        GameObject* go = call.target.get();
+        GameObject* go =
+            call.targetTag.empty() ? call.target.get() : GameObject::FindWithTag(call.targetTag);
         if (!go) continue;
         bool called = false;
         for (size_t k = 0; k < go->components().size(); ++k) {

@@ -14,6 +14,9 @@ class GameObject;
 
 struct PersistentCall {
     Ref<GameObject> target;
+    /// When set, the target is the active object with this tag at the time of the call
+    /// (for objects that outlive the scene, such as the game master).
+    std::string targetTag;
     std::string
         component;  ///< type name; empty: every component of the target that has the message
     std::string message;

@@ -339,11 +339,14 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             for (size_t i = 0; i < v.size(); ++i) {
                 const json& c = v[i];
                 std::string p = path + "/" + std::to_string(i);
-                if (!c.is_object() || !c.contains("target") || !c.contains("message") ||
+                const bool byTag =
+                    c.is_object() && c.contains("targetTag") && c["targetTag"].is_string();
+                if (!c.is_object() || (!c.contains("target") && !byTag) || !c.contains("message") ||
                     !c["message"].is_string())
                     return Fail(
                         At(file, p),
-                        "expected {\"target\": path, \"message\": name, \"component\", \"arg\"}");
+                        "expected {\"target\": path or \"targetTag\": tag, \"message\": name, "
+                        "\"component\", \"arg\"}");
                 PersistentCall& call = ev.calls[i];
                 call.message = c["message"].get<std::string>();
                 call.component = c.value("component", std::string{});
@@ -360,7 +363,11 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
                     else
                         return Fail(At(file, p + "/arg"), "expected a bool, number or string");
                 }
-                deferred_.push_back({&call, nullptr, c["target"], scope, At(file, p + "/target")});
+                if (byTag)
+                    call.targetTag = c["targetTag"].get<std::string>();
+                else
+                    deferred_.push_back(
+                        {&call, nullptr, c["target"], scope, At(file, p + "/target")});
             }
             return true;
         }

@@ -130,6 +130,21 @@ TEST_F(SceneFileTest, EveryFieldKindIsSetByName) {
     EXPECT_NEAR(a->transform()->eulerAngles().x, 30, 1e-3);
 }
 
+TEST_F(SceneFileTest, EventCallsByTagFindTheirTargetWhenCalled) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+        "onUse": [{"targetTag": "Keeper", "message": "Use"}]}]}]})",
+                     error))
+        << error;
+    auto* a = GameObject::Find("A")->GetComponent<Holder>();
+    a->onUse.Invoke();  // nobody has the tag yet: nothing happens
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->SetTag("Keeper");
+    auto* k = keeper->AddComponent<Holder>();
+    a->onUse.Invoke();
+    EXPECT_EQ(k->used, 1);
+}
+
 TEST_F(SceneFileTest, ErrorsNameFilePathAndExpectation) {
     struct Case {
         const char* text;

@@ -1,0 +1,246 @@
+#include "host/backend/desktop/DesktopSession.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "host/audio/AudioListener.h"
+#include "host/audio/AudioService.h"
+#include "host/backend/desktop/DesktopInput.h"
+#include "host/backend/desktop/GlHeaders.h"
+#include "host/backend/desktop/InterfaceRenderer.h"
+#include "host/backend/desktop/OpenAlOutput.h"
+#include "host/backend/desktop/SceneRenderer.h"
+#include "host/core/Engine.h"
+#include "host/core/Log.h"
+#include "host/core/Transform.h"
+#include "host/input/InputFeed.h"
+#include "host/services/Camera.h"
+
+namespace host::desktop {
+
+struct DesktopSession::Impl {
+    Engine* engine = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool sdlUp = false, imguiUp = false, closed = false, overlay = false;
+    bool sound = false;
+    DesktopInput input;
+    std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+    std::unique_ptr<InterfaceRenderer> ui = std::make_unique<InterfaceRenderer>();
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    StatusLines status;
+    FrameStats stats;
+    uint64_t lastCounter = 0;
+
+    ~Impl();
+    void Handle(const SDL_Event& e);
+    void Render();
+    void ListenFromCamera();
+};
+
+namespace {
+
+/// Draws the window in the engine's Draw phase, so the picture is of the frame as
+/// it stands before the end-of-frame destroys, as on the platform.
+class DesktopDrawService : public Service {
+public:
+    DesktopDrawService() { Engine::Current().SubscribePhase(FramePhase::Draw, this); }
+    void OnPhase(FramePhase phase) override {
+        if (phase == FramePhase::Draw && session) session->Render();
+    }
+    DesktopSession::Impl* session = nullptr;
+};
+
+}  // namespace
+
+std::string WhyNoDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
+    return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+}
+
+DesktopSession::Impl::~Impl() {
+    if (engine)
+        if (auto* draw = engine->FindService<DesktopDrawService>()) draw->session = nullptr;
+    if (imguiUp) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    // GL objects go while their context is still current.
+    scene.reset();
+    ui.reset();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+DesktopSession::DesktopSession() : impl_(std::make_unique<Impl>()) {}
+DesktopSession::~DesktopSession() = default;
+
+bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& error) {
+    Impl& s = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return false;
+    }
+    s.sdlUp = true;
+    // SDL falls back to drivers that draw nowhere; a window nobody can see is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver.empty() || driver == "dummy" || driver == "offscreen") {
+        error = "no display could be reached (DISPLAY or WAYLAND_DISPLAY names none)";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    s.window = SDL_CreateWindow(
+        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    s.gl = SDL_GL_CreateContext(s.window);
+    if (!s.gl) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.gl);
+    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!s.scene->Init(error)) return false;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
+    ImGui::StyleColorsDark();
+    s.ui->LoadFont();
+    ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    s.imguiUp = true;
+
+    s.engine = &engine;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    s.input.SetWindowHeight(h);
+    InputFeed::ScreenSize(w, h);
+    InputFeed::Capabilities(false, false);  // a desktop has no accelerometer or gyroscope
+
+    auto out = std::make_unique<OpenAlOutput>();
+    std::string soundError;
+    if (out->Open(soundError)) {
+        engine.GetService<AudioService>().SetOutput(std::move(out));
+        s.sound = true;
+    } else {
+        Log::Warning("The game is silent: " + soundError);
+    }
+    engine.GetService<DesktopDrawService>().session = &s;
+    s.lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void DesktopSession::Impl::Handle(const SDL_Event& e) {
+    if (imguiUp) ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+        case SDL_QUIT: closed = true; return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay = !overlay;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+                SDL_GameControllerClose(it->second);
+                pads.erase(it);
+            }
+            return;
+        default: break;
+    }
+    // Clicks on the overlay's own window are the overlay's, not the game's.
+    const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    if (overlay && mouse && ImGui::GetIO().WantCaptureMouse) return;
+    input.Handle(e);
+}
+
+bool DesktopSession::PumpEvents() {
+    Impl& s = *impl_;
+    if (!s.window) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) s.Handle(e);
+    s.input.Flush();
+    return !s.closed;
+}
+
+double DesktopSession::FrameTime() {
+    Impl& s = *impl_;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double dt = s.lastCounter ? static_cast<double>(now - s.lastCounter) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency())
+                              : 1.0 / 60.0;
+    s.lastCounter = now;
+    if (dt <= 0) dt = 1.0 / 1000.0;
+    if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+    s.stats.frameSeconds = dt;
+    s.stats.smoothSeconds =
+        s.stats.smoothSeconds > 0 ? s.stats.smoothSeconds * 0.95 + dt * 0.05 : dt;
+    return dt;
+}
+
+void DesktopSession::Impl::ListenFromCamera() {
+    // Without a listener in the scene, the ears go with the camera.
+    AudioService& audio = engine->GetService<AudioService>();
+    if (audio.listener()) return;
+    if (const Camera* cam = Camera::main()) {
+        const Transform* t = cam->transform();
+        audio.output().SetListener(t->position(), t->rotation(), AudioListener::volume());
+    }
+}
+
+void DesktopSession::Impl::Render() {
+    if (!window) return;
+    ListenFromCamera();
+    int fbw = 0, fbh = 0, w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &fbw, &fbh);
+    SDL_GetWindowSize(window, &w, &h);
+    scene->Draw(*engine, fbw, fbh);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ui->Draw(*engine, static_cast<float>(h));
+    stats.triangles = scene->lastTriangles();
+    stats.interfaceItems = ui->lastItems();
+    stats.sound = sound;
+    if (overlay) DrawDebugOverlay(*engine, stats, status);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DesktopSession::Present() {
+    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+}
+
+void DesktopSession::SetStatus(StatusLines status) {
+    impl_->status = std::move(status);
+}
+
+bool DesktopSession::soundOpen() const {
+    return impl_->sound;
+}
+
+}  // namespace host::desktop
