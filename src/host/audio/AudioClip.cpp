@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "host/audio/AudioFiles.h"
 #include "host/audio/AudioMixerSnapshot.h"
 #include "host/core/AssetCache.h"
 
@@ -37,30 +38,19 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved
 
 namespace {
 
-std::string Relative(const std::string& full) {
-    const std::string& root = AssetCache::Get().root();
-    if (full.size() > root.size() + 1 && full.compare(0, root.size(), root) == 0)
-        return full.substr(root.size() + 1);
-    return full;
-}
-
 bool EndsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
 // {"name": "...", "length": 2.5, "channels": 1, "frequency": 44100} or {"file": "sounds/x.wav"}.
 std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& error) {
-    const std::string rel = Relative(full);
+    const std::string rel = audio_files::Relative(full);
     auto fail = [&](const std::string& path, const std::string& what) {
         error = rel + ": " + path + ": " + what;
         return nullptr;
     };
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail("/", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("/", "expected a JSON object");
+    nlohmann::json j;
+    if (!audio_files::ReadObject(full, rel, j, error)) return nullptr;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "name" && it.key() != "length" && it.key() != "channels" &&
             it.key() != "frequency" && it.key() != "file")
@@ -104,7 +94,7 @@ std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& 
 
 std::unique_ptr<AudioClip> LoadAudioClip(const std::string& fullPath, std::string& error) {
     if (EndsWith(fullPath, ".wav") || EndsWith(fullPath, ".WAV"))
-        return ReadWav(fullPath, Relative(fullPath), error);
+        return ReadWav(fullPath, audio_files::Relative(fullPath), error);
     return LoadDescriptor(fullPath, error);
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "host/audio/AudioFiles.h"
 #include "host/audio/AudioMixer.h"
 #include "host/audio/AudioService.h"
 #include "host/core/AssetCache.h"
@@ -42,19 +43,13 @@ AudioMixerSnapshot* AudioMixerSnapshot::Create(std::string_view path, std::strin
 // {"name": "Cellar", "mixer": "Main", "parameters": {"MusicVolume": -12, "AmbientVolume": 0}}
 std::unique_ptr<AudioMixerSnapshot> LoadAudioMixerSnapshot(const std::string& full,
                                                            std::string& error) {
-    const std::string& root = AssetCache::Get().root();
-    const std::string rel =
-        full.compare(0, root.size() + 1, root + "/") == 0 ? full.substr(root.size() + 1) : full;
+    const std::string rel = audio_files::Relative(full);
     auto fail = [&](const std::string& path, const std::string& what) {
         error = rel + ": " + path + ": " + what;
         return nullptr;
     };
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail("/", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("/", "expected a JSON object");
+    nlohmann::json j;
+    if (!audio_files::ReadObject(full, rel, j, error)) return nullptr;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "name" && it.key() != "mixer" && it.key() != "parameters")
             return fail("/" + it.key(), "unknown member");
