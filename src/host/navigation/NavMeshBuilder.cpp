@@ -3,8 +3,10 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -229,8 +231,12 @@ void WriteCache(const std::string& dir, const std::string& path, uint64_t hash,
                 const std::vector<unsigned char>& data) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    // Written aside and renamed, so a reader never sees half a file.
-    const std::string tmp = path + ".tmp";
+    // Written aside and renamed, so a reader never sees half a file; the name is the
+    // writer's own, so that runs building the same mesh at once (parallel tests) never
+    // write into one temporary file.
+    static std::atomic<unsigned> serial{0};
+    const std::string tmp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         CacheHeader h;
@@ -239,9 +245,14 @@ void WriteCache(const std::string& dir, const std::string& path, uint64_t hash,
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(reinterpret_cast<const char*>(data.data()),
                   static_cast<std::streamsize>(data.size()));
-        if (!out) return;
+        out.close();
+        if (!out) {
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
     }
     std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
