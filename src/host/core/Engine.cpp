@@ -139,7 +139,7 @@ void Engine::RequestDestroy(Object* target, float delay) {
             for (auto& c : o->components_) c->RefreshRunnable();
         }
     }
-    destroyQueue_.push_back(target);
+    destroyQueue_.push_back({target, target->lifeToken(), 0});
 }
 
 void Engine::MakePersistent(GameObject* go) {
@@ -201,20 +201,19 @@ void Engine::DestroyImmediate(GameObject* go) {
 
 void Engine::ProcessDestroys() {
     if (destroyQueue_.empty()) return;
-    std::vector<Object*> queue;
+    std::vector<TimedDestroy> queue;
     queue.swap(destroyQueue_);
     std::vector<GameObject*> roots;
     std::vector<Component*> comps;
-    for (Object* o : queue) {
-        if (!*o->lifeToken()) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o)) {
-            // Skip objects whose ancestor is destroyed as well: the subtree covers them.
-            bool covered = false;
-            for (Transform* t = go->transform_.parent(); t; t = t->parent())
-                if (std::find(queue.begin(), queue.end(), t->gameObject()) != queue.end())
-                    covered = true;
-            if (!covered) roots.push_back(go);
-        } else if (auto* c = dynamic_cast<Component*>(o)) {
+    for (const TimedDestroy& d : queue) {
+        // The life token says whether the target still exists (a scene load may have
+        // taken it already), so a queued pointer is never followed once freed.
+        if (!*d.life) continue;
+        if (auto* go = dynamic_cast<GameObject*>(d.target)) {
+            // A destroyed parent marks its whole subtree, which it takes along.
+            Transform* parent = go->transform_.parent();
+            if (!parent || !parent->gameObject()->destroyRequested_) roots.push_back(go);
+        } else if (auto* c = dynamic_cast<Component*>(d.target)) {
             if (!c->gameObject_->destroyRequested_) comps.push_back(c);
         }
     }
@@ -404,14 +403,6 @@ void Engine::ProcessPendingLoad() {
             roots.push_back(o.get());
     std::vector<Component*> none;
     DestroyNow(roots, none);
-    std::erase_if(destroyQueue_, [this](Object* o) {
-        return std::none_of(objects_.begin(), objects_.end(), [o](auto& g) {
-            if (g.get() == o) return true;
-            for (auto& c : g->components_)
-                if (c.get() == o) return true;
-            return false;
-        });
-    });
 
     Scene previous = activeScene_;
     loadingScene_ = Scene{nextSceneHandle_++, name, index};

@@ -165,7 +165,7 @@ private:
     std::vector<Component*> pendingStart_, startScratch_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
-    std::vector<Object*> destroyQueue_;
+    std::vector<TimedDestroy> destroyQueue_;  // `at` unused: due at the end of this frame
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<InvokeEntry> invokes_;
     RoutineScheduler routines_;

@@ -97,6 +97,17 @@ TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, QueuedDestroyOfAnObjectAlreadyGoneIsDropped) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = engine.CreateObject("c", parent->transform());
+    auto* u = child->AddComponent<UpdateOnly>();
+    Object::Destroy(u);
+    Object::Destroy(child);
+    engine.DestroyImmediate(parent);  // takes the child and its component with it now
+    Step();                           // the queued requests must not reach freed memory
+    EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
 TEST_F(LifecycleTest, DestroyWithDelayAndDestroyComponent) {
     GameObject* a = GameObject::Create("a");
     auto* u = a->AddComponent<UpdateOnly>();
