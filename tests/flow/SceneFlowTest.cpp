@@ -1,5 +1,6 @@
 // The scene flow of a run through the shipped content: new game, intro, loading,
 // chapters, back key, continue, and the save files written on the way.
+#include "flow/EndState.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "flow/GameMasterScript.h"
@@ -7,6 +8,7 @@
 #include "flow/save/SaveFiles.h"
 #include "host/input/InputFeed.h"
 #include "host/ui/Image.h"
+#include "host/ui/Text.h"
 #include "support/GameFixture.h"
 
 using namespace host;
@@ -73,6 +75,36 @@ TEST_F(SceneFlowTest, NewGameThroughIntroLoadingAndChaptersBackToTheMenu) {
     ASSERT_TRUE(StepUntilScene("MainMenu"));
     EXPECT_EQ(master()->currentLevel, 4) << "left unchanged when no scene follows";
     EXPECT_TRUE(master()->canContinue);
+}
+
+TEST_F(SceneFlowTest, IntroFadesTheStudioNameInAfterFourSeconds) {
+    Load("MainMenu");
+    master()->NewGame();
+    ASSERT_TRUE(StepUntilScene("IntroScene"));
+    auto* studio = GameObject::Find("IntroCanvas/Studio")->GetComponent<Text>();
+    ASSERT_NE(studio, nullptr);
+    StepSeconds(3.9);
+    EXPECT_EQ(studio->visibleAlpha(), 0.0f);
+    StepSeconds(1.1);  // one second into the two-second fade
+    EXPECT_NEAR(studio->visibleAlpha(), 0.5f, 0.05f);
+    StepSeconds(1.1);
+    EXPECT_NEAR(studio->visibleAlpha(), 1.0f, 1e-3f);
+}
+
+TEST_F(SceneFlowTest, DefeatReloadsTheSameChapterThroughTheLoadingScene) {
+    Load("MainMenu");
+    master()->currentLevel = 3;
+    Load("Chapter3");
+    master()->playerDefeated = true;
+    Game::handler->NewGameState(Game::handler->endState);
+    EXPECT_EQ(Game::state, TheStates::End);
+    StepSeconds(3.9);
+    EXPECT_EQ(Scene(), "Chapter3") << "the defeat sequence waits 4 s";
+    ASSERT_TRUE(StepUntilScene("Loading", 0.2));
+    EXPECT_FALSE(master()->playerDefeated) << "the loading scene takes the defeat branch once";
+    EXPECT_FALSE(FileExists("DunGameInfo.dat")) << "a defeat saves nothing";
+    ASSERT_TRUE(StepUntilScene("Chapter3", 1.1));
+    EXPECT_EQ(master()->currentLevel, 3);
 }
 
 TEST_F(SceneFlowTest, BackKeyTwiceLoadsTheMenuOnce) {
