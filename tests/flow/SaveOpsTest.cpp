@@ -8,12 +8,17 @@
 #include "flow/GameOverTrigger.h"
 #include "flow/OnDisableSave.h"
 #include "flow/save/SaveFiles.h"
+#include "host/animation/Animation.h"
+#include "host/animation/AnimationClip.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 #include "host/reflect/TypeInfo.h"
 #include "interaction/Interaction.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInventory.h"
 #include "support/GameFixture.h"
 #include "triggers/TriggerScript.h"
@@ -205,6 +210,45 @@ TEST_F(SaveOpsTest, GameOverTriggerFiresOnceAndOnlyForThePlayersBody) {
     StepSeconds(0.1);
     EXPECT_EQ(entries, 1) << "fires once";
     GameHandler::stateEntered.Disconnect(c);
+}
+
+TEST_F(SaveOpsTest, GameOverFreezesThePlayerAndPlaysTheDragInOrder) {
+    auto* over = handler->gameObject()->AddComponent<GameOverState>();
+    handler->gameOverState = over;
+    auto* handlerAudio = handler->gameObject()->AddComponent<AudioSource>();
+    handlerAudio->SetPlayOnAwake(false);
+    handlerAudio->SetClip(AudioClip::Create("test/end_sting.json", "EndSting", 1.0f));
+    GameObject* player = GameObject::Create("Player");
+    player->SetTag("Player");
+    auto* pc = player->AddComponent<PlayerController>();
+    auto* anim = player->AddComponent<Animation>();
+    anim->SetPlayAutomatically(false);
+    anim->SetClip(AnimationClip::Create("test/seized.json", "Seized", 1.0f));
+    anim->AddClip(AnimationClip::Create("test/pos.json", "PosToDragSequence", 3.0f));
+    anim->AddClip(AnimationClip::Create("test/drag.json", "TheDrag", 5.0f));
+    auto* audio = player->AddComponent<AudioSource>();
+    audio->SetPlayOnAwake(false);
+    over->dragSound = AudioClip::Create("test/drag_sound.json", "Drag", 2.0f);
+    Game::player = player->transform();
+    Step();
+
+    handler->NewGameState(over);
+    EXPECT_EQ(Game::state, TheStates::GameOver);
+    EXPECT_FALSE(pc->canMove);
+    EXPECT_FALSE(pc->canTOTALMove);
+    EXPECT_TRUE(anim->IsPlaying("Seized"));
+    StepSeconds(1.45);  // clip length - 0.2, then 0.7 s of darkness
+    EXPECT_FALSE(anim->IsPlaying("PosToDragSequence"));
+    StepSeconds(0.1);
+    EXPECT_TRUE(anim->IsPlaying("PosToDragSequence"));
+    EXPECT_EQ(audio->clip(), over->dragSound);
+    EXPECT_TRUE(audio->isPlaying());
+    EXPECT_FALSE(handlerAudio->isPlaying());
+    StepSeconds(3.3);  // the drag sound's 2 s, then 0.7 s twice
+    EXPECT_FALSE(anim->IsPlaying("TheDrag"));
+    StepSeconds(0.2);
+    EXPECT_TRUE(anim->IsPlaying("TheDrag"));
+    EXPECT_TRUE(handlerAudio->isPlaying());
 }
 
 }  // namespace
