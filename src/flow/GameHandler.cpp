@@ -1,5 +1,6 @@
 #include "flow/GameHandler.h"
 
+#include "atmosphere/AudioMove.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
 #include "flow/GameMasterScript.h"
@@ -53,7 +54,9 @@ void GameHandler::Awake() {
         playerInventory = gm->GetComponent<PlayerInventory>();
         if (playerInventory && Game::player) playerInventory->BindDisplays(Game::player);
     }
-    // The music, ambience, player audio and darkness handlers join here as they are built.
+    if (host::Transform* p = Game::player)
+        playerAudioSpawn = p->gameObject()->GetComponentInChildren<AudioMove>();
+    // The music, ambience and darkness handlers join here as they are built.
     startState = GetComponent<StartState>();
     endState = GetComponent<EndState>();
     normalState = GetComponent<NormalState>();

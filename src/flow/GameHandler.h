@@ -15,6 +15,7 @@ namespace host {
 class Animation;
 class Transform;
 }  // namespace host
+class AudioMove;
 class Interaction;
 class TriggerScript;
 class PlayerInventory;
@@ -30,6 +31,7 @@ public:
     std::vector<Interaction*> iActLib;
     std::vector<TriggerScript*> trigLib;
     PlayerInventory* playerInventory = nullptr;
+    AudioMove* playerAudioSpawn = nullptr;  ///< the first scare-sound emitter in the player
     StartState* startState = nullptr;
     EndState* endState = nullptr;
     NormalState* normalState = nullptr;
