@@ -9,11 +9,14 @@
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
 #include "host/backend/headless/InputTimeline.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
 #include "host/backend/desktop/DesktopSession.h"
 #endif
 #include "host/core/Engine.h"
+#include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
 #include "host/scenefile/SceneFiles.h"
@@ -116,7 +119,9 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
 
 namespace {
 
-/// Follows the game from outside: scenes, states, story, saves and log lines.
+/// Follows the game from outside: scenes, states, story, saves, log lines, the sounds
+/// that start, the objects switched on or off and the enemy's jumps. Objects of a
+/// scene that is still loading are not followed (their start-up is not play).
 class Watcher {
 public:
     Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
@@ -125,11 +130,22 @@ public:
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
+            enemyAt_.reset();
         });
+        soundConnection_ = host::AudioSource::started.Connect(
+            [this](const host::AudioSource& source, const host::AudioClip& clip) {
+                if (InPlay(*source.gameObject())) trace_.SoundStarted(source.name(), clip.name());
+            });
+        activeConnection_ =
+            host::GameObject::activeChanged.Connect([this](const host::GameObject& go) {
+                if (InPlay(go)) trace_.ActiveChanged(go.name(), go.activeSelf());
+            });
     }
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
+        host::AudioSource::started.Disconnect(soundConnection_);
+        host::GameObject::activeChanged.Disconnect(activeConnection_);
     }
 
     void AfterFrame() {
@@ -141,13 +157,26 @@ public:
                 trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
             }
         }
+        // The enemy never walks: a move of more than a unit in one frame is a jump.
+        if (host::Transform* enemy = Game::voziruv) {
+            const host::Vector3 at = enemy->position();
+            if (enemyAt_ && host::Vector3::Distance(*enemyAt_, at) > 1.0f)
+                trace_.Teleport(at.x, at.y, at.z);
+            enemyAt_ = at;
+        }
     }
 
 private:
+    bool InPlay(const host::GameObject& go) const {
+        const int scene = go.sceneHandle();
+        return scene == engine_.activeScene().handle || scene == engine_.persistentScene().handle;
+    }
+
     Trace& trace_;
     host::Engine& engine_;
-    int connection_ = 0, sceneConnection_ = 0;
+    int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0;
     std::optional<int> story_;
+    std::optional<host::Vector3> enemyAt_;
 };
 
 /// The desktop window a run plays in (an empty shell when the backend is not built).

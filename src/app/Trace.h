@@ -15,6 +15,9 @@ public:
     void StoryState(const std::string& name, int value);
     void LogLine(const std::string& level, const std::string& text);
     void FileWritten(const std::string& path);
+    void SoundStarted(const std::string& object, const std::string& clip);
+    void ActiveChanged(const std::string& object, bool active);
+    void Teleport(float x, float y, float z);
     void End(int frames, double seconds);
 
 private:

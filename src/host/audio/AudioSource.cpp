@@ -127,6 +127,7 @@ void AudioSource::Play() {
     main_ = Main::Playing;
     time_ = 0;
     StartMainVoice();
+    started.Invoke(*this, *clip_);
 }
 
 void AudioSource::PlayDelayed(float delay) {
@@ -157,6 +158,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     VoiceId v = out->StartVoice(MakeVoice(c, true, volumeScale, 0));
     if (HeldByPause() || paused_) out->SetVoicePaused(v, true);
     oneShots_.push_back({c, volumeScale, 0, v});
+    started.Invoke(*this, *c);
 }
 
 void AudioSource::Pause() {

@@ -19,6 +19,7 @@
 
 #include "host/audio/AudioOutput.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/reflect/Describe.h"
 
 namespace host {
@@ -30,6 +31,10 @@ class AudioSource : public Component {
 public:
     AudioSource();
     ~AudioSource() override;
+
+    /// Fires when a source starts its main clip or a one-shot, with the clip (for
+    /// tools that follow a run, such as the runner's trace).
+    static inline Event<const AudioSource&, const AudioClip&> started;
 
     AudioClip* clip() const { return clip_; }
     /// Changing the clip stops the main clip (one-shots go on).

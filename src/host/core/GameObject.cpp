@@ -31,6 +31,7 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy_;
     activeSelf_ = active;
     OnHierarchyChanged(was);
+    activeChanged.Invoke(*this);
 }
 
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
