@@ -190,6 +190,14 @@ public:
         return *this;
     }
 
+    /// A message that runs a callable on the component (for routines started by name).
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F> &&
+             std::is_invocable_v<F, T&>) TypeBuilder& Message(std::string name, F fn) {
+        Add(std::move(name), [fn](Component& c, const MessageArg&) { fn(static_cast<T&>(c)); });
+        return *this;
+    }
+
     template <class V>
     static V ConvertArg(const MessageArg& a) {
         if constexpr (std::is_same_v<V, std::string>) {
