@@ -449,9 +449,12 @@ void Interaction::PlayClip(AudioClip* _clip) {
 }
 
 void Interaction::PlayAudio() {
+    // The own source first, then the rest of the object's sounds (playing the own one
+    // a second time in the same frame would only restart it).
     auto* own = GetComponent<AudioSource>();
     if (own) own->Play();
-    for (AudioSource* s : gameObject()->GetComponentsInChildren<AudioSource>()) s->Play();
+    for (AudioSource* s : gameObject()->GetComponentsInChildren<AudioSource>())
+        if (s != own) s->Play();
 }
 
 void Interaction::PlayHorrorAudio() {
