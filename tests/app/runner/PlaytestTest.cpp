@@ -1,0 +1,98 @@
+// The shipped Chapter3 played by looking and using: the playtest walks the forest
+// path from the menu to Chapter4, and its trace shows what the player did and heard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlaytestTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("dunmoor-playtest-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// Plays the Chapter3 playtest into `trace`; the exit status.
+    int Play(const fs::path& trace, const std::string& data) {
+        std::vector<std::string> args = {
+            "--headless",     "--quiet",
+            "--input",        std::string(DUNMOOR_CONTENT_DIR) + "/playtests/chapter3_use.json",
+            "--trace",        trace.string(),
+            "--trace-sample", "60",
+            "--data-dir",     (dir / data).string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        RunOptions o;
+        std::string error;
+        EXPECT_TRUE(ParseRunOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+        std::ostringstream out, err;
+        int status = RunGame(o, out, err);
+        EXPECT_EQ(err.str(), "");
+        return status;
+    }
+    static std::vector<nlohmann::json> Read(const fs::path& p) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(p);
+        for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+        return lines;
+    }
+};
+
+TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
+    fs::create_directories(dir);
+    const fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(Play(trace, "data"), 0);
+    std::vector<std::string> scenes, uses, stories, sounds;
+    int saves = 0, samples = 0, switchedOff = 0;
+    for (const auto& j : Read(trace)) {
+        const std::string e = j["event"];
+        if (e == "scene") scenes.push_back(j["name"]);
+        if (e == "interact" && j["outcome"] != "refused")
+            uses.push_back(j["path"].get<std::string>() + " " + j["outcome"].get<std::string>());
+        if (e == "story" && scenes.back() == "Chapter3") stories.push_back(j["state"]);
+        if (e == "sound") sounds.push_back(j["clip"]);
+        if (e == "file" && j["path"].get<std::string>().ends_with("/DunSaveGame.dat")) ++saves;
+        if (e == "active" && !j["active"].get<bool>()) ++switchedOff;
+        if (e == "sample") {
+            ++samples;
+            EXPECT_EQ(j["player"].size(), 3u);
+            EXPECT_EQ(j["view"].size(), 3u);
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
+                                                "Loading", "Chapter4"}));
+    EXPECT_EQ(uses, (std::vector<std::string>{"KeyBox used", "1 used", "SaveStone remote",
+                                              "ForestGate used", "Lever used",
+                                              "FallenBranch remote", "ForestExit used"}));
+    EXPECT_EQ(stories, (std::vector<std::string>{"Forest", "ForestKey", "HouseOne"}));
+    EXPECT_EQ(saves, 2) << "the save point at the gate, then the chapter exit";
+    for (const char* clip : {"BoxOpen", "ItemReceived", "DrawingFound", "UsedKey", "SaveChime",
+                             "GateCreak", "BranchCrack"})
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), clip), sounds.end()) << clip;
+    EXPECT_GE(switchedOff, 3) << "the key box, the picture and the branch are gone";
+    EXPECT_GT(samples, 20);
+
+    // The same input and seed play the same run.
+    const fs::path again = dir / "again.jsonl";
+    ASSERT_EQ(Play(again, "data2"), 0);
+    std::ifstream a(trace), b(again);
+    std::string la, lb;
+    int line = 0;
+    while (std::getline(a, la) && std::getline(b, lb)) {
+        ++line;
+        // Only the data folder in the paths of written files differs.
+        if (la.find("\"file\"") != std::string::npos) continue;
+        ASSERT_EQ(la, lb) << "line " << line;
+    }
+}
+
+}  // namespace
