@@ -206,6 +206,8 @@ void AudioSource::ApplyGlobalPause(bool paused) {
 // --- per frame -------------------------------------------------------------------------
 
 void AudioSource::Tick(float dt) {
+    // A silent source has nothing to advance or push: levels hold many of them.
+    if (main_ == Main::Stopped && oneShots_.empty()) return;
     if (paused_ || HeldByPause()) return;
     const double step = static_cast<double>(dt) * std::abs(pitch_);
     if (main_ == Main::Delayed) {
