@@ -27,7 +27,8 @@ void PlayerInventory::Describe(reflect::TypeBuilder<PlayerInventory>& t) {
     t.Message("KillKeys", &PlayerInventory::KillKeys);
     t.Message("AddPicture", &PlayerInventory::AddPicture);
     t.Message("DeactivateAllTrigger", &PlayerInventory::DeactivateAllTrigger);
-    t.Message("ReceiveKey", [](PlayerInventory& self) { self.ChangeKey(true, 0); });
+    // From a timeline or an event: give (true) or take (false) the key at once.
+    t.Message<bool>("ChangeKey", [](PlayerInventory& self, bool has) { self.ChangeKey(has, 0); });
 }
 
 namespace {

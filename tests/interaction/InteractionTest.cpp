@@ -322,3 +322,28 @@ TEST_F(InteractionTest, WithoutHeadsetThePlayerKeepsWalkingPastWhatDoesNotHoldHi
 }
 
 }  // namespace
+
+namespace {
+
+class MessagesTest : public InteractionWorld {};
+
+TEST_F(MessagesTest, OperationsAreReachableByName) {
+    Interaction* door =
+        Make("Door", InteractionType::Animation, true, [](Interaction& d) { d.isDoor = true; });
+    ASSERT_TRUE(door->CallMessage("RemoteUse", 2.0f));
+    StepSeconds(1.9);
+    EXPECT_FALSE(door->interactDone);
+    StepSeconds(0.2);
+    EXPECT_TRUE(door->interactDone);
+    ASSERT_TRUE(door->CallMessage("ResetInteraction", 0.0f));
+    EXPECT_FALSE(door->interactDone);
+    ASSERT_TRUE(inventory->CallMessage("ChangeKey", true));
+    EXPECT_TRUE(inventory->hasKey);
+    ASSERT_TRUE(inventory->CallMessage("AddPicture", std::string("2")));
+    EXPECT_EQ(inventory->collectedPictures.size(), 1u);
+    ASSERT_TRUE(door->CallMessage("DestroyThis"));
+    StepSeconds(2);
+    EXPECT_FALSE(door->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -21,14 +21,14 @@ protected:
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// Plays the Chapter3 playtest into `trace`; the exit status.
-    int Play(const fs::path& trace, const std::string& data) {
+    /// Plays a timeline (by default the Chapter3 playtest) into `trace`; the exit status.
+    int Play(const fs::path& trace, const std::string& data, std::vector<std::string> more = {},
+             std::string input = std::string(DUNMOOR_CONTENT_DIR) +
+                                 "/playtests/chapter3_use.json") {
         std::vector<std::string> args = {
-            "--headless",     "--quiet",
-            "--input",        std::string(DUNMOOR_CONTENT_DIR) + "/playtests/chapter3_use.json",
-            "--trace",        trace.string(),
-            "--trace-sample", "60",
-            "--data-dir",     (dir / data).string()};
+            "--headless",   "--quiet",        "--input", input,        "--trace",
+            trace.string(), "--trace-sample", "60",      "--data-dir", (dir / data).string()};
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         RunOptions o;
@@ -70,11 +70,11 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4"}));
-    EXPECT_EQ(uses, (std::vector<std::string>{"KeyBox used", "1 used", "SaveStone remote",
-                                              "ForestGate used", "Lever used",
-                                              "FallenBranch remote", "ForestExit used"}));
+    EXPECT_EQ(uses, (std::vector<std::string>{"KeyBox used", "1 used", "ForestGate used",
+                                              "Lever used", "FallenBranch remote",
+                                              "SaveStone remote", "ForestExit used"}));
     EXPECT_EQ(stories, (std::vector<std::string>{"Forest", "ForestKey", "HouseOne"}));
-    EXPECT_EQ(saves, 2) << "the save point at the gate, then the chapter exit";
+    EXPECT_EQ(saves, 2) << "the save point at the lever, then the chapter exit";
     for (const char* clip : {"BoxOpen", "ItemReceived", "DrawingFound", "UsedKey", "SaveChime",
                              "GateCreak", "BranchCrack"})
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), clip), sounds.end()) << clip;
@@ -93,6 +93,40 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
         if (la.find("\"file\"") != std::string::npos) continue;
         ASSERT_EQ(la, lb) << "line " << line;
     }
+}
+
+TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
+    fs::create_directories(dir);
+    // Up to the save point behind the gate, then the game is closed.
+    ASSERT_EQ(Play(dir / "first.jsonl", "data", {"--seconds", "19"}), 0);
+    const fs::path timeline = dir / "continue.json";
+    std::ofstream(timeline) << R"({"events": [
+        {"at": 1.0, "click": "MenuCanvas/ContinueButton"},
+        {"at": 4.0, "touch": {"finger": 0, "phase": "began", "x": 400, "y": 400}},
+        {"at": 4.1, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
+        {"at": 24.0, "touch": {"finger": 0, "phase": "ended", "x": 400, "y": 508}}]})";
+    const fs::path trace = dir / "continue.jsonl";
+    ASSERT_EQ(Play(trace, "data", {}, timeline.string()), 0);
+    std::vector<std::string> scenes, uses, restored;
+    int saves = 0;
+    for (const auto& j : Read(trace)) {
+        const std::string e = j["event"];
+        if (e == "scene") scenes.push_back(j["name"]);
+        if (e == "interact" && j["outcome"] != "refused")
+            uses.push_back(j["path"].get<std::string>() + " " + j["outcome"].get<std::string>());
+        if (e == "active" && !j["active"].get<bool>() && scenes.back() == "Chapter3" &&
+            uses.empty())
+            restored.push_back(j["path"]);
+        if (e == "file" && j["path"].get<std::string>().ends_with("/DunSaveGame.dat")) ++saves;
+    }
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{"MainMenu", "Loading", "Chapter3", "Loading", "Chapter4"}));
+    EXPECT_NE(std::find(restored.begin(), restored.end(), "KeyBox"), restored.end());
+    EXPECT_NE(std::find(restored.begin(), restored.end(), "1"), restored.end());
+    // The save came after the gate and the lever were used and the branch was cleared:
+    // the way leads straight to the exit, and nothing saved is used twice.
+    EXPECT_EQ(uses, (std::vector<std::string>{"ForestExit used"}));
+    EXPECT_EQ(saves, 1) << "only the chapter exit";
 }
 
 }  // namespace
