@@ -95,6 +95,27 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
 }
 
+TEST_F(PlaytestTest, LifeIsTracedInStepsAsItIsLostAndComesBack) {
+    fs::create_directories(dir);
+    const fs::path timeline = dir / "blow.json";
+    std::ofstream(timeline) << R"({"events": [
+        {"at": 1.0, "click": "MenuCanvas/NewGameButton"},
+        {"at": 3.0, "button": "A"},
+        {"at": 6.0, "send": {"tag": "Player", "message": "SetHealth", "arg": -30}}]})";
+    const fs::path trace = dir / "life.jsonl";
+    ASSERT_EQ(Play(trace, "data", {"--seconds", "12"}, timeline.string()), 0);
+    std::vector<double> life;
+    for (const auto& j : Read(trace))
+        if (j["event"] == "life") life.push_back(j["life"]);
+    ASSERT_GE(life.size(), 3u);
+    EXPECT_NEAR(life.front(), 70, 0.5) << "the blow (regeneration has begun in the same frame)";
+    for (size_t i = 1; i < life.size(); ++i) {
+        // Told to 0.1: a change just above 1 may read as 1.0.
+        EXPECT_GE(life[i] - life[i - 1], 0.99) << "only changes above 1 are told";
+        EXPECT_LE(life[i], 100);
+    }
+}
+
 TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
     fs::create_directories(dir);
     // Up to the save point behind the gate, then the game is closed.
