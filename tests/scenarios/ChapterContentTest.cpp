@@ -5,8 +5,11 @@
 #include "flow/GameMasterScript.h"
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshObstacle.h"
+#include "host/ui/Image.h"
 #include "interaction/Interaction.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInventory.h"
 #include "support/GameFixture.h"
 
@@ -83,6 +86,21 @@ TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
     Use("ForestGate");
     EXPECT_TRUE(gate->interactDone);
     EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
+}
+
+TEST_F(ChapterContentTest, TheViewShowsUseOnTheThingsToUse) {
+    Load("MainMenu");
+    Load("Chapter3");
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_TRUE(pc && pc->uiStateImage);
+    // Just short of each thing on the forest path, looking ahead at it.
+    for (float z : {2.5f, 6.0f, 9.5f}) {
+        pc->nAgent->Warp({0, 0, z});
+        Step(2);
+        EXPECT_TRUE(pc->uiStateImage->enabled()) << z;
+        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << z;
+        StepSeconds(6);  // the use runs its course
+    }
 }
 
 }  // namespace
