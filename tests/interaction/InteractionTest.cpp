@@ -347,3 +347,34 @@ TEST_F(MessagesTest, OperationsAreReachableByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class AdvertTest : public InteractionWorld {};
+
+TEST_F(AdvertTest, AdvertGoesFirstOnceAndOnlyForAnActivationThatWouldSucceed) {
+    Interaction* door =
+        Make("Door", InteractionType::Animation, true, [](Interaction& d) { d.callAd = true; });
+    door->MyInteraction();  // no advert to show: the flow ends at once and the use goes on
+    EXPECT_FALSE(door->callAd);
+    EXPECT_EQ(Game::state, TheStates::Interaction);
+    StepSeconds(5);
+
+    Interaction* dial = Make("Dial", InteractionType::Mechanic);
+    Interaction* hatch =
+        Make("Hatch", InteractionType::MechanicalActivation, false, [&](Interaction& d) {
+            d.callAd = true;
+            d.mechanicActiv.relatedMechanics = {dial};
+        });
+    ASSERT_EQ(hatch->mechanicActiv.realMechs.size(), 1u);
+    hatch->MyInteraction();
+    EXPECT_TRUE(hatch->callAd) << "no advert for an activation whose puzzle is unsolved";
+    EXPECT_EQ(Game::state, TheStates::Normal);
+    EXPECT_EQ(interactState->inspectingObj.get(), hatch->transform());
+    dial->mechanic.mechanicSolved = true;
+    hatch->MyInteraction();
+    EXPECT_EQ(Game::state, TheStates::Normal)
+        << "it stays the inspected object until the state is left";
+}
+
+}  // namespace
