@@ -95,6 +95,18 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
 }
 
+TEST_F(PlaytestTest, SampleEveryNeedsAWholePositiveNumber) {
+    for (const char* bad : {"0", "-3", "2.5", "x"}) {
+        std::vector<std::string> args = {"--trace-sample", bad};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        RunOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseRunOptions(2, argv.data(), o, error)) << bad;
+        EXPECT_NE(error.find("--trace-sample"), std::string::npos) << error;
+    }
+}
+
 TEST_F(PlaytestTest, LifeIsTracedInStepsAsItIsLostAndComesBack) {
     fs::create_directories(dir);
     const fs::path timeline = dir / "blow.json";
