@@ -9,6 +9,7 @@
 // with the game master for saving and is brought back by OnLoadCall.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "flow/save/StoryStates.h"
 #include "host/core/Component.h"
