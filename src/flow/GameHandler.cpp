@@ -1,6 +1,8 @@
 #include "flow/GameHandler.h"
 
+#include "atmosphere/AmbSoundHandler.h"
 #include "atmosphere/AudioMove.h"
+#include "atmosphere/MusicManager.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
 #include "flow/GameMasterScript.h"
@@ -11,6 +13,7 @@
 #include "host/core/GameObject.h"
 #include "host/reflect/TypeInfo.h"
 #include "host/services/Analytics.h"
+#include "interaction/InteractState.h"
 #include "interaction/Interaction.h"
 #include "player/PlayerInventory.h"
 #include "triggers/TriggerScript.h"
@@ -54,12 +57,17 @@ void GameHandler::Awake() {
         playerInventory = gm->GetComponent<PlayerInventory>();
         if (playerInventory && Game::player) playerInventory->BindDisplays(Game::player);
     }
+    if (GameObject* m = GameObject::FindWithTag("MusicManager"))
+        musicManager = m->GetComponent<MusicManager>();
+    if (GameObject* a = GameObject::FindWithTag("AmbientManager"))
+        ambientManager = a->GetComponent<AmbSoundHandler>();
     if (host::Transform* p = Game::player)
         playerAudioSpawn = p->gameObject()->GetComponentInChildren<AudioMove>();
-    // The music, ambience and darkness handlers join here as they are built.
+    // The darkness handler joins here when it is built.
     startState = GetComponent<StartState>();
     endState = GetComponent<EndState>();
     normalState = GetComponent<NormalState>();
+    interactState = GetComponent<InteractState>();
     gameOverState = GetComponent<GameOverState>();
 }
 

@@ -19,6 +19,8 @@ class AudioMove;
 class Interaction;
 class TriggerScript;
 class PlayerInventory;
+class MusicManager;
+class AmbSoundHandler;
 class GameState;
 class StartState;
 class EndState;
@@ -31,7 +33,9 @@ public:
     std::vector<Interaction*> iActLib;
     std::vector<TriggerScript*> trigLib;
     PlayerInventory* playerInventory = nullptr;
-    AudioMove* playerAudioSpawn = nullptr;  ///< the first scare-sound emitter in the player
+    MusicManager* musicManager = nullptr;       ///< on the object tagged "MusicManager"
+    AmbSoundHandler* ambientManager = nullptr;  ///< on the object tagged "AmbientManager"
+    AudioMove* playerAudioSpawn = nullptr;      ///< the first scare-sound emitter in the player
     StartState* startState = nullptr;
     EndState* endState = nullptr;
     NormalState* normalState = nullptr;

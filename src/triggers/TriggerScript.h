@@ -15,8 +15,8 @@
 #include "flow/save/StoryStates.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
+#include "interaction/KeyScript.h"
 #include "triggers/JumpScareTrigger.h"
-#include "triggers/RemoteLinks.h"
 #include "triggers/TriggerAnimation.h"
 
 namespace host {
@@ -65,8 +65,8 @@ public:
     AudioSpawn audioSpawn;
     TriggerAnimation animationTrigger;
     JumpScareTrigger jumpScareTrigger;
-    RemoteLinks remoteTrigger;
-    MultiDelegate triggerMultiDelegate;                        ///< the bound action; set at start
+    KeyScript remoteTrigger;             ///< the interactions that RemoteUse and ResetUse drive
+    MultiDelegate triggerMultiDelegate;  ///< the bound action; set at start
     std::vector<host::Ref<host::GameObject>> activateObjects;  ///< switched on after the action
 
     bool triggerDone() const { return triggerIsDone; }

@@ -6,28 +6,11 @@
 #include "host/animation/Animator.h"
 #include "host/animation/AnimatorController.h"
 #include "host/core/AssetCache.h"
-#include "host/reflect/TypeInfo.h"
 #include "interaction/Interaction.h"
 #include "player/PlayerController.h"
 #include "triggers/TriggerWorld.h"
 
 using namespace host;
-
-namespace {
-
-/// Records the remote uses and resets that reach it by message.
-struct ProbeInteraction : Interaction {
-    std::vector<std::string> calls;
-    void RemoteUse(float _delay) { calls.push_back("remote " + std::to_string(_delay)); }
-    void ResetInteraction(float _delay) { calls.push_back("reset " + std::to_string(_delay)); }
-};
-
-}  // namespace
-
-HOST_COMPONENT(ProbeInteraction) {
-    t.Message("RemoteUse", &ProbeInteraction::RemoteUse);
-    t.Message("ResetInteraction", &ProbeInteraction::ResetInteraction);
-}
 
 namespace {
 
@@ -142,11 +125,24 @@ TEST_F(TriggerEffectsTest, AnimationPlaysTheNamedOrTheDefaultClip) {
 }
 
 TEST_F(TriggerEffectsTest, RemoteAndResetUseTheLinkedInteractionsInOrderWithTheirDelays) {
-    auto* a = GameObject::Create("A")->AddComponent<ProbeInteraction>();
-    auto* b = GameObject::Create("B")->AddComponent<ProbeInteraction>();
+    std::vector<std::string> calls;
+    const int connection =
+        Interaction::interacted.Connect([&](const Interaction& ia, InteractOutcome o, const char*) {
+            if (o == InteractOutcome::Remote || o == InteractOutcome::Reset)
+                calls.push_back(ia.name() + (o == InteractOutcome::Remote ? " remote" : " reset"));
+        });
+    auto linked = [](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<AudioSource>();
+        auto* ia = go->AddComponent<Interaction>();
+        ia->activeAtStoryState = StoryStates::None;
+        return ia;
+    };
+    Interaction* a = linked("A");
+    Interaction* b = linked("B");
     TriggerScript* remote = Walkable(TriggerEffect::RemoteUse);
     remote->remoteTrigger.remoteInteraction = {a, b};
-    remote->remoteTrigger.resetInteraction = {a};
+    remote->remoteTrigger.resetInteraction = {a};  // not this effect's list
     remote->remoteTrigger.delayRemote = 1.5f;
     TriggerScript* reset =
         MakeTrigger("r", {0, 0, 40}, TriggerType::CollisionTrigger, TriggerEffect::ResetUse);
@@ -154,13 +150,19 @@ TEST_F(TriggerEffectsTest, RemoteAndResetUseTheLinkedInteractionsInOrderWithThei
     reset->remoteTrigger.delayReset = 0.5f;
     Step();
     Enter();
-    EXPECT_EQ(a->calls, (std::vector<std::string>{"remote 1.500000"}));
-    EXPECT_EQ(b->calls, (std::vector<std::string>{"remote 1.500000"}));
-    MovePlayer({0, 0, 40}, 3);
-    EXPECT_EQ(a->calls.back(), "reset 0.500000");
-    EXPECT_EQ(b->calls.back(), "reset 0.500000");
     EXPECT_TRUE(remote->triggerIsDone);
+    EXPECT_TRUE(calls.empty()) << "the remote uses wait their delay";
+    StepSeconds(1.6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A remote", "B remote"}));
+    EXPECT_TRUE(a->interactDone);
+    EXPECT_TRUE(b->interactDone);
+    MovePlayer({0, 0, 40}, 3);
+    StepSeconds(0.6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A remote", "B remote", "B reset", "A reset"}));
+    EXPECT_FALSE(a->interactDone);
+    EXPECT_FALSE(b->interactDone);
     EXPECT_TRUE(reset->triggerIsDone);
+    Interaction::interacted.Disconnect(connection);
 }
 
 }  // namespace

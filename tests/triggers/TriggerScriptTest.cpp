@@ -54,8 +54,9 @@ TEST_F(TriggerScriptTest, StartTagsBindsByEffectAndWarnsOnlyForNoEffect) {
         if (c.warning) {
             EXPECT_TRUE(log.Contains(c.warning));
         }
-        EXPECT_EQ(trigger->gameObject()->tag(),
-                  c.type == TriggerType::RayTrigger ? "RayTrigger" : "Untagged");
+        EXPECT_EQ(trigger->gameObject()->tag(), c.type == TriggerType::RayTrigger ? "RayTrigger"
+                                                : c.interactable                  ? "Interactable"
+                                                                                  : "Untagged");
         EXPECT_EQ(trigger->destroyColider, !c.interactable);
         if (c.children == 2) {
             EXPECT_EQ(trigger->forcedSpawn.SpawnOne, Vector3(1, 1, 40));
@@ -194,7 +195,8 @@ TEST_F(TriggerScriptTest, FiringRunsTheActionSwitchesObjectsOnDropsTheColliderAn
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(hidden->activeSelf());
     EXPECT_FALSE(HasCollider(listed));
-    EXPECT_EQ(master->trigToSave, (std::vector<TriggerScript*>{listed}));
+    ASSERT_EQ(master->trigToSave.size(), 1u);
+    EXPECT_EQ(master->trigToSave[0].get(), listed);
     MovePlayer({0, 0, 40}, 3);
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(unlisted->triggerIsDone);

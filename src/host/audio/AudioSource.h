@@ -29,12 +29,12 @@ class AudioService;
 
 class AudioSource : public Component {
 public:
+    /// Every sound started: the source, the clip, and whether it is a one-shot (for
+    /// tools that follow a run; a delayed play reports when it is asked for).
+    static inline Event<const AudioSource&, const AudioClip&, bool> played;
+
     AudioSource();
     ~AudioSource() override;
-
-    /// Fires when a source starts its main clip or a one-shot, with the clip (for
-    /// tools that follow a run, such as the runner's trace).
-    static inline Event<const AudioSource&, const AudioClip&> started;
 
     AudioClip* clip() const { return clip_; }
     /// Changing the clip stops the main clip (one-shots go on).

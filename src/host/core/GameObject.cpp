@@ -31,7 +31,7 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy_;
     activeSelf_ = active;
     OnHierarchyChanged(was);
-    activeChanged.Invoke(*this);
+    if (activeSwitched.size()) activeSwitched.Invoke(*this, active);
 }
 
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {

@@ -42,9 +42,9 @@ public:
     /// Activating runs Awake (the first time) and OnEnable; deactivating runs
     /// OnDisable and ends the routines of the object and its children.
     void SetActive(bool active);
-    /// Fires after SetActive changed an object's own active flag (for tools that
-    /// follow a run, such as the runner's trace).
-    static inline Event<const GameObject&> activeChanged;
+    /// Every change of an object's own active flag through SetActive (for tools that
+    /// follow a run).
+    static inline Event<const GameObject&, bool> activeSwitched;
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }

@@ -69,7 +69,7 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
         if (j["event"] == "sound") sounds.push_back(j["clip"]);
-        if (j["event"] == "active" && j["active"] == true) switchedOn.push_back(j["object"]);
+        if (j["event"] == "active" && j["active"] == true) switchedOn.push_back(j["path"]);
         if (j["event"] == "teleport") ++teleports;
     }
     // The walks pass the chapters' triggers: the sound circling the head, the
@@ -81,7 +81,7 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_TRUE(has(sounds, "Whisper"));
     EXPECT_TRUE(has(sounds, "JumpScareSting"));
     EXPECT_TRUE(has(switchedOn, "PortraitTorn"));
-    EXPECT_TRUE(has(switchedOn, "ScarePicture"));
+    EXPECT_TRUE(has(switchedOn, "Player/Overlay/Flicker/ScarePicture"));
     EXPECT_GE(teleports, 4);
     EXPECT_NE(out.str().find("Mansion spawn"), std::string::npos);
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
