@@ -267,6 +267,29 @@ TEST_F(MechanicTest, GroupOpensAfterItsDelayOrPlaysTheJingleAndOpensOnTheNextUse
     }
 }
 
+TEST_F(MechanicTest, DisappearingGroupLetsItsDialsGoOnceTheirClipAndSoundEnd) {
+    Interaction* a = PositionDial("A", -1, 1);
+    Interaction* b = PositionDial("B", 1, 1);
+    Interaction* box = Compartment({a, b}, false);
+    box->mechanicActiv.disappearMechsAfterDone = true;
+    interactState->myInputs = IActsInput::Control;
+    a->mechanic.DoMechanic(MyActions::RollRight);
+    StepSeconds(kStep + 0.1);
+    StartWorking(b);
+    InputFeed::Axis("hori1", 0.6f);
+    Step();  // the last dial's step solves the group while the player works it
+    InputFeed::Axis("hori1", 0);
+    EXPECT_TRUE(box->mechanicActiv.mDone);
+    // The other dial's clip and sound are over: it goes at once, and with it the
+    // interaction state; the one just turned waits for its step and its click.
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(Game::state, TheStates::Normal);
+    StepSeconds(kStep + 0.2);
+    EXPECT_TRUE(b->gameObject()->activeSelf());
+    StepSeconds(0.5);
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+}
+
 // A group solved without opening itself, then a save point before the player opened
 // it: after Continue its mechanics are plain done objects, and the activation still
 // accepts the use.
