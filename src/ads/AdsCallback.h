@@ -21,18 +21,15 @@ public:
         Entry() = default;
         /// A step that lives as long as whatever it captures (not bound to an object).
         template <class F>
-            requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, Entry>)
-        Entry(F&& _fn) : fn(std::forward<F>(_fn)) {}
+        requires std::invocable<F&> &&(!std::same_as<std::remove_cvref_t<F>, Entry>)Entry(F&& _fn)
+            : fn(std::forward<F>(_fn)) {}
         /// A step dropped once `_owner` is destroyed.
         template <class F>
-            requires std::invocable<F&>
-        Entry(const host::Object* _owner, F&& _fn)
-            : fn(std::forward<F>(_fn)), life(_owner ? _owner->lifeToken() : nullptr),
-              bound(true) {}
+        requires std::invocable<F&> Entry(const host::Object* _owner, F&& _fn)
+            : fn(std::forward<F>(_fn)), life(_owner ? _owner->lifeToken() : nullptr), bound(true) {}
         /// `_owner->_method()`, dropped once `_owner` is destroyed.
         template <class C>
-            requires std::derived_from<C, host::Object>
-        Entry(C* _owner, void (C::*_method)())
+        requires std::derived_from<C, host::Object> Entry(C* _owner, void (C::*_method)())
             : Entry(_owner, [_owner, _method] { (_owner->*_method)(); }) {}
 
         /// There is something to run: a step, and its object (if bound) still alive.
@@ -51,9 +48,11 @@ public:
     AdsCallback(std::initializer_list<Entry> _entries) : entries(_entries) {}
     /// One step.
     template <class F>
-        requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, AdsCallback>)
-    AdsCallback(F&& _fn) : entries{Entry(std::forward<F>(_fn))} {}
-    AdsCallback(const std::vector<std::function<void()>>& _fns) : entries(_fns.begin(), _fns.end()) {}
+    requires std::invocable<F&> &&
+        (!std::same_as<std::remove_cvref_t<F>, AdsCallback>)AdsCallback(F&& _fn)
+        : entries{Entry(std::forward<F>(_fn))} {}
+    AdsCallback(const std::vector<std::function<void()>>& _fns)
+        : entries(_fns.begin(), _fns.end()) {}
 
     /// Combining appends.
     AdsCallback& operator+=(const AdsCallback& _other) {

@@ -36,7 +36,8 @@ void SceneAdContacter::OnEnabling(AdsManager* _adsReference, bool _isVR) {
     if (initialEnabled) return;
     adsManager = _adsReference;
     isVrAd = _isVR;
-    if (_adsReference) _adsReference->AddingAdditionalCallback({{this, &SceneAdContacter::Callback}});
+    if (_adsReference)
+        _adsReference->AddingAdditionalCallback({{this, &SceneAdContacter::Callback}});
     gameObject()->SetActive(true);
     initialEnabled = true;
     skipedAd = false;
