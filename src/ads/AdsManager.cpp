@@ -41,6 +41,7 @@ void AdsManager::Update() {
 void AdsManager::AdAhead(AdsCallback _callback1, AdsCallback _callback2, bool _isVR) {
     adCallback += _callback1;
     adCallback += _callback2;
+    flowStep.Invoke("asked");
     if (allowAdverts && !_isVR)
         ShowRewardedAd(true);
     else
@@ -80,6 +81,7 @@ void AdsManager::Debug_Vantor() {
 }
 
 void AdsManager::AbandonFlow() {
+    if (!adCallback.empty() || pausing || offering) flowStep.Invoke("dropped");
     ++flowSerial;
     adCallback.clear();
     offering = false;
@@ -103,6 +105,7 @@ void AdsManager::ShowRewardedAd(bool _firstTry) {
 void AdsManager::ShowPlacement() {
     host::Ref<AdsManager> self(this);
     uint64_t serial = flowSerial;
+    flowStep.Invoke("video");
     host::Advertisement::Show(vantorRewardId, {[self, serial](host::ShowResult _result) {
                                   AdsManager* m = self.get();
                                   if (m && m->flowSerial == serial) m->HandleShowResult(_result);
@@ -162,6 +165,7 @@ void AdsManager::FailedAd(bool _isVR) {
 
 void AdsManager::TryEnableAdBlock(SceneAdContacter* _contacter, bool _isVR) {
     if (!_contacter) return;
+    if (!offering) flowStep.Invoke("offer");
     offering = true;
     openOffer = _contacter;
     _contacter->OnEnabling(this, _isVR);
@@ -186,5 +190,6 @@ void AdsManager::ExecuteCallback() {
     // Taken out first: a callback may start the next flow.
     AdsCallback waiting = std::move(adCallback);
     adCallback.clear();
+    flowStep.Invoke("ended");
     waiting.Run();
 }

@@ -13,6 +13,7 @@
 
 #include "ads/AdsCallback.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/core/Object.h"
 #include "host/reflect/Describe.h"
 #include "host/services/Advertisement.h"
@@ -46,6 +47,11 @@ public:
     static constexpr bool allowVrAds = false;
     /// The service's placement of the rewarded video (from the advert settings).
     std::string vantorRewardId = "rewardedVideo";
+
+    /// Each step of a flow, for tools that follow a run: "asked" (a request came in),
+    /// "video" (a video is asked for), "offer" (the offer holds the player), "ended"
+    /// (the waiting callbacks ran), "dropped" (a scene load cut the flow off).
+    static inline host::Event<const char*> flowStep;
 
     static void Describe(host::reflect::TypeBuilder<AdsManager>& t);
     void Start();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
@@ -228,6 +229,8 @@ public:
                 trace_.Interact(PathOf(ia.transform()), KindName(ia.interactType), OutcomeName(o),
                                 why);
             });
+        advertConnection_ =
+            AdsManager::flowStep.Connect([this](const char* step) { trace_.Advert(step); });
     }
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
@@ -235,6 +238,7 @@ public:
         host::AudioSource::played.Disconnect(soundConnection_);
         host::GameObject::activeSwitched.Disconnect(activeConnection_);
         Interaction::interacted.Disconnect(interactConnection_);
+        AdsManager::flowStep.Disconnect(advertConnection_);
     }
 
     void AfterFrame() {
@@ -277,7 +281,7 @@ private:
     host::Engine& engine_;
     int sampleEvery_ = 0;
     int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0,
-        interactConnection_ = 0;
+        interactConnection_ = 0, advertConnection_ = 0;
     std::optional<int> story_;
     std::optional<float> life_;
 };
