@@ -335,7 +335,7 @@ Routine Interaction::MechInteract() {
         if (action == MyActions::RollLeft && mechanic.countEnigma) {
             // A count puzzle skips a position backwards: no count, no clip played.
             mechanic.SetCurrAnim(1);
-            if (Animation* a = mechanic.anim)
+            if (Animation* a = mechanic.myAnimations.empty() ? nullptr : mechanic.anim)
                 if (AnimationState* s = a->GetState(
                         mechanic.myAnimations[static_cast<size_t>(mechanic.CurrAnim())]))
                     a->SetClip(s->clip());
