@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "app/lint/Lint.h"
 #include "app/save_tool/SaveTool.h"
 
 namespace {
@@ -18,6 +19,7 @@ const char* kUsage =
     "                   [--ads-delay S]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
+    "       dunmoor lint [--content DIR] [--quiet]\n"
     "       dunmoor --help | --version\n"
     "\n"
     "run      plays the game from the main menu (or --scene): in a window where there is a\n"
@@ -29,7 +31,10 @@ const char* kUsage =
     "         adds where the player and the enemy are every N frames.\n"
     "         --network and --ads-* set the device's network and the simulated advert\n"
     "         network at the start (see docs/adverts.md).\n"
-    "save     shows or checks the two save files of the data folder.\n";
+    "save     shows or checks the two save files of the data folder.\n"
+    "lint     checks the content: names, reachability, keys, puzzles, save pictures,\n"
+    "         spawn points; prints each finding as 'file: path: message' and exits 1\n"
+    "         when there is one (see docs/making-a-chapter.md).\n";
 
 }  // namespace
 
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
         options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
     }
+    if (!std::strcmp(argv[1], "lint"))
+        return lint::RunLint(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
     std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;
     return 2;
