@@ -10,12 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
-
 class ModelReader {
 public:
     explicit ModelReader(std::string root) : root_(std::move(root)) {}
@@ -134,7 +128,7 @@ void PairWithScene(SceneModel& model) {
 
 void Findings::AtField(const SceneModel& scene, const LintObject& o, const LintComponent& c,
                        const std::string& field, const std::string& message) {
-    std::string tail = field.empty() ? "" : "/" + Escape(field);
+    std::string tail = field.empty() ? "" : "/" + field;  // field names hold no "/" or "~"
     if (c.file == scene.file)
         At(c.file, c.path + tail, message);
     else

@@ -1,0 +1,98 @@
+// Lint over the shipped content (nothing to report) and over a small broken build
+// under fixture/ that holds one fault of each kind lint knows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/lint/Lint.h"
+
+namespace {
+
+const std::string kFixture = DUNMOOR_SOURCE_DIR "/tests/app/lint/fixture";
+
+std::string Lines(const std::vector<lint::Finding>& fs) {
+    std::string s;
+    for (const auto& f : fs) s += f.text() + "\n";
+    return s;
+}
+
+TEST(Lint, ShippedContentHasNoFindings) {
+    lint::Report r = lint::LintContent(DUNMOOR_CONTENT_DIR);
+    EXPECT_TRUE(r.findings.empty()) << Lines(r.findings);
+}
+
+TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
+    struct Case {
+        const char* file;
+        const char* path;
+        const char* message;  // a part of the message
+    };
+    const Case cases[] = {
+        // names that resolve only in play: animator triggers, clips, messages, pictures
+        {"scenes/Broken.json", "/objects/0/components/0/animFlicker", "no trigger 'Flicker1'"},
+        {"scenes/Broken.json", "/objects/13/components/1/jumpScareTrigger/welchen",
+         "no trigger 'Nope'"},
+        {"scenes/Broken.json", "/objects/8/components/1/animNameDefault", "no clip 'Missing'"},
+        {"scenes/Broken.json", "/objects/15/components/0/onClick/0/message",
+         "takes the message 'NoSuchMessage'"},
+        {"scenes/Broken.json", "/objects/11/components/1/saveDataName",
+         "no loading picture Screens/SaveNowhere.png"},
+        // the loader's own checks: references, sounds, pictures
+        {"scenes/BadReference.json", "/objects/0/components/0/activateObject",
+         "reference 'Nowhere' does not name an object"},
+        {"scenes/BadSound.json", "/objects/0/components/0/clip", "sounds/missing.json"},
+        {"scenes/BadPicture.json", "/objects/0/components/0/sprite", "missing.png"},
+        {"scenes/Orphan.json", "/", "not in build.json"},
+        // the enemy's places
+        {"scenes/Broken.json", "/objects/12/children/0", "sight post 'Post' is not within 1 unit"},
+        // puzzles
+        {"scenes/Broken.json", "/objects/10/components/0/mechanicActiv/relatedMechanics/0",
+         "'Dial' can never stand at its solution 5"},
+        {"scenes/Broken.json", "/objects/10/components/0", "puzzle group that cannot be solved"},
+        {"scenes/Broken.json", "/objects/9/components/1", "mechanism of no group"},
+        // the walk through the chapter
+        {"scenes/Broken.json", "/objects/5/components/0", "'FarBox' cannot be reached"},
+        {"scenes/Broken.json", "/objects/6/components/0", "no key can be had before it"},
+        {"scenes/Broken.json", "/objects/7/components/0",
+         "waits for story state HouseFive, but the story gets no further than Forest"},
+        {"scenes/Broken.json", "/objects/13/components/1/activateObjects/0",
+         "needed interaction 'Exit' is switched on by a trigger that fires only by chance"},
+    };
+    lint::Report r = lint::LintContent(kFixture);
+    for (const Case& c : cases) {
+        auto it = std::find_if(r.findings.begin(), r.findings.end(), [&](const lint::Finding& f) {
+            return f.file == c.file && f.path == c.path &&
+                   f.message.find(c.message) != std::string::npos;
+        });
+        EXPECT_NE(it, r.findings.end())
+            << c.file << ": " << c.path << ": ..." << c.message << "...\nfound:\n"
+            << Lines(r.findings);
+    }
+    EXPECT_EQ(r.findings.size(), std::size(cases)) << "nothing else\n" << Lines(r.findings);
+
+    auto unused = [&](const char* n) {
+        return std::count(r.unusedComponents.begin(), r.unusedComponents.end(), n) > 0;
+    };
+    EXPECT_TRUE(unused("VoziruvHandler"));
+    EXPECT_FALSE(unused("Interaction"));
+}
+
+TEST(Lint, CommandPrintsFindingsAndExitsWithTheirStatus) {
+    std::ostringstream out, err;
+    std::string dir = kFixture;
+    char* broken[] = {const_cast<char*>("--content"), dir.data(), const_cast<char*>("--quiet")};
+    EXPECT_EQ(lint::RunLint(3, broken, out, err), 1);
+    EXPECT_NE(out.str().find("scenes/Broken.json: /objects/6/components/0: interaction "
+                             "'LockedDoor' is locked"),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(err.str().empty()) << "quiet";
+
+    std::ostringstream out2, err2;
+    char* bad[] = {const_cast<char*>("--frobnicate")};
+    EXPECT_EQ(lint::RunLint(1, bad, out2, err2), 2);
+    EXPECT_NE(err2.str().find("usage"), std::string::npos);
+}
+
+}  // namespace
