@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "flow/save/SaveFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,63 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0];
         EXPECT_FALSE(err.str().empty());
+    }
+}
+
+/// The bytes of `p`, or empty when it cannot be read.
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A damaged save must never end the game: its error names the fault with the bytes
+// quoted safely, the trace and the narration go on, and both files stay for inspection.
+TEST_F(RunnerTest, EverySingleByteDamageOfASaveFileIsSurvivedAndBothFilesKept) {
+    fs::path data = dir / "data";
+    PrioGameData info;
+    info.currentLevel = 2;
+    info.currentPart = "SaveHall";
+    info.keysToKill = 1;
+    TheSaveGame save;
+    save.iActs = {{0, true, true}, {1, false, true}};
+    save.trigs = {{0, true, false}};
+    const auto infoBytes = EncodeSaveRecord(info);
+    const auto saveBytes = EncodeSaveRecord(save);
+    fs::path timeline = dir / "continue.json";
+    std::ofstream(timeline)
+        << R"([{"at": 0.05, "send": {"tag": "Gamemaster", "message": "Continue"}}])";
+    fs::path trace = dir / "trace.jsonl";
+    const std::uint8_t damages[] = {0xFF, 0x80, 0x00, 0xC3, 0x7F};
+    for (int which = 0; which < 2; ++which) {
+        const auto& clean = which == 0 ? infoBytes : saveBytes;
+        for (size_t at = 0; at < clean.size(); ++at) {
+            std::string damaged(clean.begin(), clean.end());
+            damaged[at] = static_cast<char>(damages[at % std::size(damages)]);
+            if (damaged[at] == static_cast<char>(clean[at])) damaged[at] ^= 0x55;
+            fs::create_directories(data);
+            std::string good0(infoBytes.begin(), infoBytes.end());
+            std::string good1(saveBytes.begin(), saveBytes.end());
+            std::string files[2] = {which == 0 ? damaged : good0, which == 1 ? damaged : good1};
+            std::ofstream(data / "DunGameInfo.dat", std::ios::binary) << files[0];
+            std::ofstream(data / "DunSaveGame.dat", std::ios::binary) << files[1];
+            out.str("");
+            err.str("");
+            // The game-info file is read at start; the save-game file when a chapter continues.
+            std::vector<std::string> args{"--headless", "--seconds", which == 0 ? "0.1" : "1.3",
+                                          "--input", timeline.string()};
+            if (at % 2 == 0) args.insert(args.end(), {"--trace", trace.string()});
+            ASSERT_EQ(Run(args), 0) << "file " << which << " byte " << at << ": " << err.str();
+            if (at % 2 == 0) {
+                auto lines = Trace(trace);
+                ASSERT_FALSE(lines.empty());
+                EXPECT_EQ(lines.back()["event"], "end") << "byte " << at;
+            }
+            EXPECT_NE(out.str().find("end after"), std::string::npos) << "byte " << at;
+            EXPECT_EQ(Bytes(data / "DunGameInfo.dat"), files[0]) << "byte " << at;
+            EXPECT_EQ(Bytes(data / "DunSaveGame.dat"), files[1]) << "byte " << at;
+        }
     }
 }
 

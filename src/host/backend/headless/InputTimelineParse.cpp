@@ -83,9 +83,12 @@ public:
     bool Object(const json& v, const std::string& key, std::initializer_list<const char*> allowed,
                 std::initializer_list<const char*> required) {
         if (!v.is_object()) return Fail(key, "expected an object");
-        for (auto& [k, _] : v.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& k = it.key();
+            if (std::none_of(allowed.begin(), allowed.end(),
+                             [&k](const char* a) { return k == a; }))
                 return Fail(key + "/" + k, "unknown key");
+        }
         for (const char* r : required)
             if (!v.contains(r)) return Fail(key + "/" + r, "missing");
         return true;
@@ -271,10 +274,11 @@ bool ReadEvent(const json& j, size_t index, Event& e, std::string& error) {
                 "tap, drag, accelerometer, head, click, send, screen, capabilities)";
         return false;
     }
-    for (auto& [k, _] : j.items()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
         bool known = k == "at" || k == "frame" || k == "comment" || k == action->key ||
                      std::any_of(action->modifiers.begin(), action->modifiers.end(),
-                                 [&](const char* m) { return k == m; });
+                                 [&k](const char* m) { return k == m; });
         if (!known) r.Fail(k, "unknown key for a \"" + std::string(action->key) + "\" event");
     }
     e.kind = action->kind;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/storage/nrbf/Graph.h"
+#include "host/storage/nrbf/Utf8.h"
 #include "host/storage/nrbf/Wire.h"
 
 namespace host::nrbf {
@@ -24,15 +25,6 @@ struct Binding {
     bool direct = false;
     std::uint32_t mapStart = 0;
 };
-
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
 
 // Wire types a member of this kind may be declared with; the slot itself is checked too.
 bool Compatible(const MemberInfo& info, const MemberDesc& m) {

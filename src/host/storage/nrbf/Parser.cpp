@@ -49,16 +49,6 @@ int PrimitiveSize(std::uint8_t prim) {
     }
 }
 
-std::string Quote(std::string_view s) {
-    constexpr std::size_t kMax = 80;
-    std::string out;
-    out += '\'';
-    out += s.substr(0, kMax);
-    if (s.size() > kMax) out += "...";
-    out += '\'';
-    return out;
-}
-
 bool Parser::Header() {
     std::uint8_t code = 0;
     std::int32_t headerId = 0, major = 0, minor = 0;
