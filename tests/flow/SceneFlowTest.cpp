@@ -234,6 +234,19 @@ TEST_F(SceneFlowTest, LoadingFromALevelOutsideTheChaptersGoesBackToTheMenu) {
     }
 }
 
+// On a phone the touch is the only way past the intro.
+TEST_F(SceneFlowTest, ATouchThatBeginsSkipsTheIntro) {
+    Load("MainMenu");
+    master()->NewGame();
+    ASSERT_TRUE(StepUntilScene("IntroScene"));
+    StepSeconds(0.5);
+    InputFeed::Touch(0, TouchPhase::Began, {500, 400});
+    Step();
+    InputFeed::Touch(0, TouchPhase::Ended, {500, 400});
+    ASSERT_TRUE(StepUntilScene("Loading", 0.2)) << "the tap skips the intro";
+    EXPECT_EQ(GameInfo().currentLevel, 2);
+}
+
 TEST_F(SceneFlowTest, LoadingScreenPictureStaysInsideContent) {
     struct Case {
         std::optional<std::string> part;
