@@ -14,11 +14,9 @@ HOST_COMPONENT(PlayerInventory) {
 void PlayerInventory::OnLevelLoadedCall() {}
 
 void PlayerInventory::KillKeys(int32_t _kill) {
-    for (int32_t i = 0; i < _kill; ++i) {
-        host::Transform* keys = myKeys;
-        if (!keys || keys->childCount() == 0) continue;
+    host::Transform* keys = myKeys;
+    for (int32_t i = 0; i < _kill && keys && keys->childCount() > 0; ++i)
         keys->GetChild(0)->SetParent(nullptr);
-    }
 }
 
 void PlayerInventory::BindDisplays(host::Transform* _player) {
