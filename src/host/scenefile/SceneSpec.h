@@ -14,6 +14,9 @@ namespace host::scenefile {
 
 using nlohmann::json;
 
+/// `key` escaped for a JSON pointer in a message, shortened when very long.
+std::string PointerKey(const std::string& key);
+
 struct ComponentSpec {
     const reflect::ComponentInfo* info = nullptr;
     std::unique_ptr<Component> instance;
@@ -72,6 +75,11 @@ public:
                     const std::string& path, ObjectSpec* scope);
 
 private:
+    /// Optional string member `key` of `obj`: absent keeps `out`; another type is an error.
+    bool OptString(const json& obj, const char* key, std::string& out, const std::string& file,
+                   const std::string& path);
+    /// Optional "index" member: a whole number from 0.
+    bool OptIndex(const json& obj, int32_t& out, const std::string& file, const std::string& path);
     bool ParseObject(const json& j, const std::string& file, const std::string& path,
                      ObjectSpec* parent, ObjectSpec* scope, std::unique_ptr<ObjectSpec>& out,
                      int depth);

@@ -81,7 +81,7 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
     };
     const Case cases[] = {
         {"scenes/MainMenu.json", "{\"objects\": [", "",
-         "scenes/MainMenu.json: invalid JSON at byte"},
+         "scenes/MainMenu.json: invalid JSON at line 1, column 14 (byte 13): "},
         {"scenes/Chapter3.json",
          R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "Chapter3",
          "scenes/Chapter3.json: /objects/0/components/0/type: unknown component type 'Nope'"},
