@@ -34,6 +34,7 @@ struct ObjectSpec {
     std::vector<std::unique_ptr<ObjectSpec>> children;
     ObjectSpec* parent = nullptr;
     GameObject* built = nullptr;
+    std::string usedAt;  ///< of a prefab root: " (prefab used at file: /path)" for messages
 };
 
 /// A reference value waiting for the tree to be complete.

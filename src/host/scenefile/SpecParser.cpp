@@ -127,6 +127,7 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
                         "prefab file " + text::Quote(rel) + " " + readError);
         // A fault inside the prefab also names the use that brought it in.
         const std::string usedAt = " (prefab used at " + At(file, path) + ")";
+        out->usedAt = usedAt;
         json doc;
         std::string parseError;
         if (!json_text::Parse(text, rel, doc, parseError))
@@ -547,7 +548,11 @@ bool SpecParser::ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSp
 
 bool SpecParser::ResolveReferences(std::vector<std::unique_ptr<ObjectSpec>>& roots) {
     for (auto& d : deferred_)
-        if (!ResolveOne(d, roots)) return false;
+        if (!ResolveOne(d, roots)) {
+            if (d.scope && error_.find(" (prefab used at ") == std::string::npos)
+                error_ += d.scope->usedAt;
+            return false;
+        }
     deferred_.clear();
     return true;
 }
