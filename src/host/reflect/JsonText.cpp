@@ -61,8 +61,8 @@ bool Parse(std::string_view text, const std::string& label, nlohmann::json& out,
             if (auto q = w.find('\'', p + 1); q != std::string::npos)
                 at = std::min(text.find(w.substr(p + 1, q - p - 1)), text.size());
     }
-    error = label + ": invalid JSON at " + Place(text, at) + ": " + reason + "; near " +
-            Excerpt(text, at);
+    error = (label.empty() ? "" : label + ": ") + "invalid JSON at " + Place(text, at) + ": " +
+            reason + "; near " + Excerpt(text, at);
     return false;
 }
 

@@ -10,7 +10,8 @@
 
 namespace host::json_text {
 
-/// Parses `text`; false with `error` ("<label>: invalid JSON at ...") when it is not JSON.
+/// Parses `text`; false with `error` ("<label>: invalid JSON at ...", without the label
+/// when it is empty) when it is not JSON.
 bool Parse(std::string_view text, const std::string& label, nlohmann::json& out,
            std::string& error);
 

@@ -79,7 +79,7 @@ TEST_F(ClipFileTest, BadClipFilesAreRefusedNamingFileAndPath) {
         {R"({"length": 1, "events": [{"time": 0.5, "message": "M", "arg": [1]}]})",
          "/events/0/arg"},
         {R"([1, 2])", "/: expected an object"},
-        {R"({"length": 1,)", "not valid JSON"},
+        {R"({"length": 1,)", "invalid JSON at line 1, column 14 (byte 13)"},
     };
     auto dir = std::filesystem::temp_directory_path() / "dunmoor_clip_test";
     std::filesystem::create_directories(dir);

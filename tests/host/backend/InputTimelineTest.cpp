@@ -71,7 +71,18 @@ TEST(InputTimelineParse, ErrorsNameTheEventAndTheKey) {
         {R"([{"at": 1, "screen": [0, 100]}])", "screen/0"},
         {R"([{"at": 1, "mouse": 4}])", "event 0: mouse: expected 0 to 2"},
         {R"({"events": [], "speed": 2})", "speed: unknown key"},
-        {R"([1, 2)", "not valid JSON"},
+        {"[1, 2", "invalid JSON at line 1, column 6 (byte 5): "},
+        {"[{\"at\": 1,\n \"key\": Escape}]", "invalid JSON at line 2, column 9 (byte 19): "},
+        {R"([{"at": 1e308, "key": "Escape"}])", "event 0: at: expected a number from -1e7 to 1e7"},
+        {R"([{"frame": 1e30, "key": "Escape"}])", "event 0: frame: expected a whole number"},
+        {R"([{"frame": 18446744073709551615, "key": "Escape"}])", "event 0: frame: expected 0 to"},
+        {R"([{"at": 1, "key": "Escape", "for": 1e300}])", "event 0: for: expected a number from"},
+        {R"([{"at": 1, "tap": {"finger": 18446744073709551615, "x": 1, "y": 1}}])",
+         "tap/finger: expected 0 to 1000"},
+        {R"([{"at": 1, "tap": {"x": 1e39, "y": 1}}])", "tap/x: expected a number from"},
+        {R"([{"at": 1, "send": {"message": "X", "tag": "T", "arg": 4294967296}}])",
+         "send/arg: expected -2147483648 to 2147483647"},
+        {R"([{"at": 1, "accelerometer": [0, 1e39, 0]}])", "accelerometer/1: expected a number"},
     };
     for (const Case& c : cases) {
         InputTimeline t;
