@@ -1,6 +1,9 @@
 #include "app/Runner.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -15,6 +18,7 @@
 #endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
+#include "host/core/Text.h"
 #include "host/core/Time.h"
 #include "host/scenefile/SceneFiles.h"
 #include "host/services/Analytics.h"
@@ -26,11 +30,18 @@
 
 namespace {
 
+// A finite decimal number, the whole text of `s` ("inf", "nan" and hex are refused).
 bool ParseNumber(const char* s, double& out) {
+    if (!*s || std::strpbrk(s, "xXnN")) return false;  // hex, inf, nan
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && errno != ERANGE && std::isfinite(out);
 }
+
+// The longest run the command line may ask for: 30 days of game time.
+constexpr double kMaxSeconds = 30.0 * 24 * 3600;
+constexpr double kMinFrameTime = 1e-4;
 
 const char* StateName(TheStates s) {
     switch (s) {
@@ -79,20 +90,34 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
         } else if (a == "--seconds" || a == "--frames" || a == "--frame-time" || a == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, d) || d < 0) {
-                error = "option " + a + " needs a non-negative number, not '" + v + "'";
+                error = "option " + a + " needs a non-negative number, not " + host::text::Quote(v);
                 return false;
             }
-            if (a == "--seconds")
+            const bool whole = d == std::floor(d);
+            if (a == "--seconds") {
+                if (d > kMaxSeconds) {
+                    error = "--seconds must be at most 2592000 (30 days)";
+                    return false;
+                }
                 o.seconds = d;
-            else if (a == "--frames")
+            } else if (a == "--frames") {
+                if (!whole || d > 1e9) {
+                    error = "--frames needs a whole number from 0 to 1000000000";
+                    return false;
+                }
                 o.frames = static_cast<int>(d);
-            else if (a == "--seed")
+            } else if (a == "--seed") {
+                if (!whole || d > 4294967295.0) {
+                    error = "--seed needs a whole number from 0 to 4294967295";
+                    return false;
+                }
                 o.seed = static_cast<uint32_t>(d);
-            else if (d <= 0 || d > 1) {
-                error = "--frame-time must be above 0 and at most 1 second";
+            } else if (!(d >= kMinFrameTime && d <= 1)) {
+                error = "--frame-time must be from 0.0001 to 1 second";
                 return false;
-            } else
+            } else {
                 o.frameTime = d;
+            }
         } else if (a == "--headless-input") {
             if (!value(v)) return false;
             o.headlessInputFile = v;
@@ -103,7 +128,7 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
              : a == "--trace"    ? o.traceFile
                                  : o.contentDir) = v;
         } else {
-            error = "unknown option '" + a + "' (see dunmoor --help)";
+            error = "unknown option " + host::text::Quote(a) + " (see dunmoor --help)";
             return false;
         }
     }
@@ -249,7 +274,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.scene.empty()) {
         start = host::SceneManager::GetBuildIndexByName(o.scene);
         if (start < 0) {
-            err << "dunmoor: scene '" << o.scene << "' is not in the build list\n";
+            err << "dunmoor: scene " << host::text::Quote(o.scene) << " is not in the build list\n";
             return 2;
         }
     }

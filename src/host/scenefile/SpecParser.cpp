@@ -130,8 +130,10 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
         out->usedAt = usedAt;
         json doc;
         std::string parseError;
-        if (!json_text::Parse(text, rel, doc, parseError))
-            return Fail(parseError, usedAt.substr(1));
+        if (!json_text::Parse(text, rel, doc, parseError)) {
+            if (error_.empty()) error_ = parseError + usedAt;
+            return false;
+        }
         if (!doc.is_object() || !doc.contains("root") || doc.size() != 1)
             return Fail(At(rel, ""), "expected {\"root\": object}" + usedAt);
         // The prefab's own body, scoped to its root for "./" references.

@@ -92,6 +92,13 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
          "object of the scene"},
         {"build.json", R"({"scenes": ["MainMenu", "Missing"]})", "",
          "build.json: /scenes/1: scene file scenes/Missing.json is missing"},
+        {"build.json", R"({"scenes": []})", "", "build.json: /scenes: the build lists no scene"},
+        {"build.json", "{\"scenes\": [\"MainMenu\",]}", "",
+         "build.json: invalid JSON at line 1, column 24 (byte 23): "},
+        {"prefabs/Player.json", "{\"root\": {\"name\": 1e999}}", "Chapter3",
+         "prefabs/Player.json: invalid JSON at line 1, column 19 (byte 18): number overflow "
+         "parsing '1e999'; near '{\"root\": {\"name\": 1e999}}' (prefab used at "
+         "scenes/Chapter3.json: /objects/0)"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "content");
@@ -110,11 +117,27 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--frame-time", "0"},
                                           {"--bogus"},
                                           {"--scene", "Nowhere"},
-                                          {"--input", "/no/such/timeline.json"}}) {
+                                          {"--input", "/no/such/timeline.json"},
+                                          {"--seconds", "inf"},
+                                          {"--seconds", "nan"},
+                                          {"--seconds", "1e300"},
+                                          {"--seconds", "1e400"},
+                                          {"--seconds", "0x10"},
+                                          {"--frames", "1e30"},
+                                          {"--frames", "2.5"},
+                                          {"--frame-time", "nan"},
+                                          {"--frame-time", "1e-300"},
+                                          {"--seed", "4294967296"},
+                                          {"--seed", "1.5"}}) {
         err.str("");
-        EXPECT_EQ(Run(args), 2) << args[0];
+        EXPECT_EQ(Run(args), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(err.str().empty());
     }
+    // A name of any length or bytes is shown short and safe.
+    err.str("");
+    EXPECT_EQ(Run({"--scene", std::string(1u << 20, 'x') + "\xFF"}), 2);
+    EXPECT_LT(err.str().size(), 300u) << err.str().substr(0, 300);
+    EXPECT_NE(err.str().find("(1048577 bytes) is not in the build list"), std::string::npos);
 }
 
 /// The bytes of `p`, or empty when it cannot be read.
