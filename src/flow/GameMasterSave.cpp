@@ -52,6 +52,13 @@ void GameMasterScript::SavePrio(int32_t _lvl) {
 void GameMasterScript::LoadPrio() {
     if (dontUseFile) return;
     const std::string info = GameInfoPath();
+    // A FIFO or a device in place of a save file is reported, never read or waited on.
+    for (const std::string& path : {info, SaveGamePath()})
+        if (auto s = host::File::CheckRegular(path);
+            !s && s.error() != host::StorageError::NotFound) {
+            host::Log::Error("The save files cannot be used: " + s.ToString());
+            return;
+        }
     if (host::File::Exists(info)) {
         auto data = ReadSaveFile<PrioGameData>(info);
         if (!data) {

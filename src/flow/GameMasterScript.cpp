@@ -2,6 +2,7 @@
 
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "flow/save/SaveFiles.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -40,6 +41,10 @@ void GameMasterScript::Awake() {
     if (!live) {
         DontDestroyOnLoad(gameObject());
         control = this;
+        // A run killed in the middle of a save leaves its temporary files behind.
+        if (!dontUseFile)
+            for (const std::string& path : {GameInfoPath(), SaveGamePath()})
+                host::File::RemoveStaleTemporaries(path);
         sceneChangedConnection = host::Engine::Current().activeSceneChanged.Connect(
             [this](host::Scene prev, host::Scene next) { OnActiveSceneHasChanged(prev, next); });
     } else if (live != this) {

@@ -1,6 +1,7 @@
 // The runner as a player starts it: whole runs on the shipped content or on a broken
 // copy of it, with their exit status, narration and trace.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,56 @@ TEST_F(RunnerTest, EverySingleByteDamageOfASaveFileIsSurvivedAndBothFilesKept) {
             EXPECT_EQ(Bytes(data / "DunSaveGame.dat"), files[1]) << "byte " << at;
         }
     }
+}
+
+// A FIFO would block a read for good: content, timelines, save and preference files
+// that are not regular files are refused with a clear error, and nothing waits.
+TEST_F(RunnerTest, FifosInPlaceOfFilesAreRefusedNotWaitedOn) {
+    auto fifo = [](const fs::path& p) {
+        fs::remove(p);
+        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p;
+    };
+    {
+        std::string content = BrokenContent("prefabs/Player.json", "");
+        fifo(fs::path(content) / "prefabs/Player.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--content", content, "--scene", "Chapter3"}),
+                  2);
+        EXPECT_NE(err.str().find("prefab file 'prefabs/Player.json' is a FIFO, not a regular file"),
+                  std::string::npos)
+            << err.str();
+    }
+    {
+        fifo(dir / "timeline.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--input", (dir / "timeline.json").string()}),
+                  2);
+        EXPECT_NE(err.str().find("timeline.json: is a FIFO, not a regular file"), std::string::npos)
+            << err.str();
+    }
+    for (const char* name : {"DunGameInfo.dat", "DunSaveGame.dat", "prefs.json"}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fifo(dir / "data" / name);
+        out.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3"}), 0) << name;
+        EXPECT_NE(out.str().find(std::string(name) + " is a FIFO, not a regular file"),
+                  std::string::npos)
+            << name << ": " << out.str();
+    }
+}
+
+// A save killed half-way leaves temporary files; the next start clears them and only them.
+TEST_F(RunnerTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    fs::create_directories(dir / "data");
+    for (const char* name : {"DunGameInfo.dat.tmp-a1B2c3", "DunSaveGame.dat.tmp-XyZ123",
+                             "DunSaveGame.dat.tmp-toolong1", "notes.tmp-abcdef"})
+        std::ofstream(dir / "data" / name) << "partial";
+    EXPECT_EQ(Run({"--headless", "--frames", "3"}), 0) << err.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "DunGameInfo.dat.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "DunSaveGame.dat.tmp-XyZ123"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "DunSaveGame.dat.tmp-toolong1"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "notes.tmp-abcdef"));
 }
 
 }  // namespace
