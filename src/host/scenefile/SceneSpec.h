@@ -59,6 +59,9 @@ class SceneBuilder;
 /// Parses objects and prefabs into specs, reporting the first error.
 class SpecParser {
 public:
+    /// Objects one scene (with its prefabs expanded) may build at most.
+    static constexpr int kMaxObjects = 100000;
+
     SpecParser(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
     bool ParseObjects(const json& objects, const std::string& file, const std::string& path,
@@ -98,6 +101,7 @@ private:
 
     std::string root_;
     std::string error_;
+    int objectCount_ = 0;
     std::vector<DeferredRef> deferred_;
     std::vector<ObjectLink> links_;
 };

@@ -108,6 +108,12 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
                              std::unique_ptr<ObjectSpec>& out, int depth) {
     if (depth > kMaxDepth) return Fail(At(file, path), "objects or prefabs nested too deeply");
     if (!j.is_object()) return Fail(At(file, path), "expected an object");
+    // Prefabs that use prefabs multiply: a small file could otherwise ask for more
+    // objects than memory holds.
+    if (++objectCount_ > kMaxObjects)
+        return Fail(At(file, path), "the scene would build more than " +
+                                        std::to_string(kMaxObjects) +
+                                        " objects (prefabs within prefabs?)");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known |= it.key() == k;

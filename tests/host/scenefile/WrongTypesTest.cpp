@@ -216,4 +216,22 @@ TEST_F(WrongTypesTest, NumbersOutOfRangeAreRefusedWithTheirRange) {
     EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
 }
 
+// Prefabs of ten prefabs each, eight deep, would be a hundred million objects.
+TEST_F(WrongTypesTest, ObjectsAScenePrefabsWouldBuildAreCapped) {
+    for (int level = 0; level < 8; ++level) {
+        json children = json::array();
+        for (int i = 0; i < 10; ++i)
+            children.push_back(
+                level == 7 ? json{{"name", "Leaf"}}
+                           : json{{"prefab", "prefabs/n" + std::to_string(level + 1) + ".json"}});
+        std::ofstream(root + "/prefabs/n" + std::to_string(level) + ".json")
+            << json{{"root", {{"name", "N"}, {"children", children}}}}.dump();
+    }
+    std::string error;
+    EXPECT_FALSE(scenefile::PrepareSceneText(R"({"objects": [{"prefab": "prefabs/n0.json"}]})",
+                                             "scenes/T.json", root, error));
+    EXPECT_NE(error.find("the scene would build more than 100000 objects"), std::string::npos)
+        << error;
+}
+
 }  // namespace
