@@ -24,7 +24,6 @@ HOST_COMPONENT(VoziruvSearchHandler) {
     t.Field("rndSpawnPsAmount", &VoziruvSearchHandler::rndSpawnPsAmount);
     t.Field("maxSpawnDistToPlayer", &VoziruvSearchHandler::maxSpawnDistToPlayer);
     t.Field("validSpawnRegion", &VoziruvSearchHandler::validSpawnRegion);
-    t.Field("playerNotSightedMe", &VoziruvSearchHandler::playerNotSightedMe);
     t.Field("aggroNormal", &VoziruvSearchHandler::aggroNormal);
     t.Field("commandCurve", &VoziruvSearchHandler::commandCurve);
 }

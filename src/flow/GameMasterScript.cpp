@@ -19,10 +19,8 @@ void GameMasterScript::Describe(host::reflect::TypeBuilder<GameMasterScript>& t)
     t.Field("currentLevel", &GameMasterScript::currentLevel);
     t.Field("canContinue", &GameMasterScript::canContinue);
     t.Field("playerDefeated", &GameMasterScript::playerDefeated);
-    t.Field("virtualReality", &GameMasterScript::virtualReality);
     t.Field("controllerSupport", &GameMasterScript::controllerSupport);
     t.Field("dontUseFile", &GameMasterScript::dontUseFile);
-    t.Field("loadStory", &GameMasterScript::loadStory);
     t.Field("keysToKill", &GameMasterScript::keysToKill);
     t.Field("hasKeySave", &GameMasterScript::hasKeySave);
     t.Field("lastLevel", &GameMasterScript::lastLevel);

@@ -9,7 +9,6 @@ HOST_COMPONENT_DESCRIBED(OnDisableSave);
 
 void OnDisableSave::Describe(host::reflect::TypeBuilder<OnDisableSave>& t) {
     t.Field("saveDataName", &OnDisableSave::saveDataName);
-    t.Field("saveMe", &OnDisableSave::saveMe);
 }
 
 void OnDisableSave::OnDisable() {
