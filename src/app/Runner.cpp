@@ -12,6 +12,7 @@
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "flow/GameMasterScript.h"
 #include "host/backend/headless/InputTimeline.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
 #include "host/backend/desktop/DesktopSession.h"
@@ -231,6 +232,15 @@ int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watche
 
 }  // namespace
 
+void StartAt(host::Engine& engine, int start, double frameTime) {
+    if (start > 0) {
+        engine.RequestLoad(0);
+        engine.Step(frameTime);
+        if (GameMasterScript* master = GameMasterScript::control) master->canContinue = false;
+    }
+    engine.RequestLoad(start);
+}
+
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.dataDir.empty()) host::Storage::SetDataFolder(o.dataDir);
     Trace trace;
@@ -286,12 +296,12 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     const std::string& playedInput =
         window || !o.inputFile.empty() ? o.inputFile : o.headlessInputFile;
-    engine.RequestLoad(start);
 
     // Without a length, a scripted run lasts until its last input plus two seconds.
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
     Watcher watcher(trace, engine);
+    StartAt(engine, start, o.frameTime);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
         if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;
