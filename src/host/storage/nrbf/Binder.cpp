@@ -121,6 +121,7 @@ private:
         const MemberInfo& info = g_.members[meta.firstMember + i];
         if (index < 0) {
             if (options_.skipUnknownMembers) {
+                Note(Quote(owner) + " member " + Quote(info.name) + " ignored");
                 map_.push_back(kSkip);
                 return true;
             }
@@ -446,6 +447,9 @@ private:
             if (s.tag == SlotTag::Null || s.tag == SlotTag::NullRun) {
                 const auto n = static_cast<std::size_t>(s.tag == SlotTag::Null ? 1 : s.value);
                 nulls += std::min(n, size - pos);
+                if (options_.nullEntries != nullptr)
+                    for (std::size_t k = pos; k < std::min(pos + n, size); ++k)
+                        options_.nullEntries->push_back({m.name, k});
                 pos += n;
                 continue;
             }

@@ -86,6 +86,9 @@ bool Parser::TopLevel() {
     if (Left() != 0) {
         return Fail(Pos(), std::to_string(Left()) + " bytes after MessageEnd");
     }
+    for (const auto& [id, at] : pendingLibraries_)
+        if (libraries_.Find(id) == nullptr)
+            return Fail(at, "library id " + std::to_string(id) + " is never declared");
     return true;
 }
 

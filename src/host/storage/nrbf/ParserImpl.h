@@ -172,6 +172,10 @@ private:
     IdMap<std::uint32_t> metaById_;
     std::vector<std::int32_t> librariesNamed_;  // by the metadata being parsed
     bool recordLibraries_ = false;
+    // Libraries that member types name before the stream declares them (a writer may put
+    // the BinaryLibrary record just before the member's value); checked at MessageEnd.
+    std::vector<std::pair<std::int32_t, std::size_t>> pendingLibraries_;
+    bool metadataHasPending_ = false;
     std::int32_t lastMetaId_ = 0;
     std::uint32_t lastMeta_ = kNoRecord;
 };
