@@ -248,4 +248,32 @@ TEST_F(RunnerTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
     EXPECT_TRUE(fs::exists(dir / "data" / "notes.tmp-abcdef"));
 }
 
+// A data folder whose path is not UTF-8: the saves are traced and narrated with the
+// bad bytes written as hex.
+TEST_F(RunnerTest, ADataFolderPathThatIsNotUtf8IsTracedSafely) {
+    const fs::path data = dir / "d\xFF\xFEta";
+    fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args{"--headless",
+                                  "--seconds",
+                                  "4",
+                                  "--input",
+                                  std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json",
+                                  "--trace",
+                                  trace.string(),
+                                  "--data-dir",
+                                  data.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+    ASSERT_EQ(RunGame(o, out, err), 0) << err.str();
+    bool saved = false;
+    for (auto& j : Trace(trace))
+        if (j["event"] == "file")
+            saved = j["path"].get<std::string>().find("/d") != std::string::npos;
+    EXPECT_TRUE(saved);
+    EXPECT_NE(out.str().find("d\\xFF\\xFEta/DunGameInfo.dat"), std::string::npos) << out.str();
+}
+
 }  // namespace
