@@ -100,6 +100,9 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
          "prefabs/Player.json: invalid JSON at line 1, column 19 (byte 18): number overflow "
          "parsing '1e999'; near '{\"root\": {\"name\": 1e999}}' (prefab used at "
          "scenes/Chapter3.json: /objects/0)"},
+        {"clips/intro.json", "{\"length\": 1,\n \"curves\": [}", "IntroScene",
+         "scenes/IntroScene.json: /objects/0/components/3/clip: clips/intro.json: invalid JSON "
+         "at line 2, column 13 (byte 26): "},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "content");
