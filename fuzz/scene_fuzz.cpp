@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    auto prepared = host::scenefile::PrepareSceneText(text, "scenes/F.json", DUNMOOR_CONTENT_DIR,
-                                                      error);
+    auto prepared =
+        host::scenefile::PrepareSceneText(text, "scenes/F.json", DUNMOOR_CONTENT_DIR, error);
     if (!prepared && error.find(": ") == std::string::npos) {
         std::fprintf(stderr, "a refused scene without a place: %s\n", error.c_str());
         __builtin_trap();
