@@ -22,6 +22,7 @@ TEST_F(SceneFieldsTest, InternalFieldsCannotBeSetFromSceneFiles) {
         {"GameMasterScript", "virtualReality", "true"},
         {"GameMasterScript", "loadStory", "2"},
         {"OnDisableSave", "saveMe", "false"},
+        {"OnRemoteUse", "saveMe", "false"},
         {"GameOverTrigger", "isDone", "true"},
     };
     for (const Case& c : cases) {

@@ -132,7 +132,8 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--frame-time", "nan"},
                                           {"--frame-time", "1e-300"},
                                           {"--seed", "4294967296"},
-                                          {"--seed", "1.5"}}) {
+                                          {"--seed", "1.5"},
+                                          {"--trace-sample", "1e30"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(err.str().empty());
