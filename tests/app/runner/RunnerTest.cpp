@@ -220,6 +220,17 @@ TEST_F(RunnerTest, FifosInPlaceOfFilesAreRefusedNotWaitedOn) {
             << err.str();
     }
     {
+        fs::remove_all(dir / "content");
+        std::string content = BrokenContent("sounds/interaction/box_open.json", "");
+        fifo(fs::path(content) / "sounds/interaction/box_open.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--content", content, "--scene", "Chapter3"}),
+                  2);
+        EXPECT_NE(err.str().find("box_open.json: /: cannot be read: is a FIFO, not a regular file"),
+                  std::string::npos)
+            << err.str();
+    }
+    {
         fifo(dir / "timeline.json");
         err.str("");
         EXPECT_EQ(Run({"--headless", "--frames", "3", "--input", (dir / "timeline.json").string()}),
