@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Trace.h"
+#include "enemy/Voziruv.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "flow/GameMasterScript.h"
@@ -360,6 +361,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    // The enemy's registry lives for a whole run: each run starts it afresh, so a run
+    // in the same process as an earlier one plays the same (tests run several).
+    Voziruv::ResetForNewRun();
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
