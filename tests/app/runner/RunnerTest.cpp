@@ -100,6 +100,10 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
          "prefabs/Player.json: invalid JSON at line 1, column 19 (byte 18): number overflow "
          "parsing '1e999'; near '{\"root\": {\"name\": 1e999}}' (prefab used at "
          "scenes/Chapter3.json: /objects/0)"},
+        {"scenes/Loading.json", std::string("\xFF\xFE{\0\"\0o\0", 8), "Loading",
+         "scenes/Loading.json: invalid JSON at line 1, column 1 (byte 0): "},
+        {"scenes/Loading.json", "{\"objects\": [{\"name\": \"caf\xE9\"}]}", "Loading",
+         "scenes/Loading.json: invalid JSON at line 1, column "},
         {"clips/intro.json", "{\"length\": 1,\n \"curves\": [}", "IntroScene",
          "scenes/IntroScene.json: /objects/0/components/3/clip: clips/intro.json: invalid JSON "
          "at line 2, column 13 (byte 26): "},
@@ -108,10 +112,13 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
         fs::remove_all(dir / "content");
         std::string content = BrokenContent(c.file, c.text);
         err.str("");
-        std::vector<std::string> args{"--headless", "--frames", "3", "--content", content};
+        const fs::path trace = dir / "trace.jsonl";
+        std::vector<std::string> args{"--headless", "--frames", "3",           "--content",
+                                      content,      "--trace",  trace.string()};
         if (!c.scene.empty()) args.insert(args.end(), {"--scene", c.scene});
         EXPECT_EQ(Run(args), 2) << c.file;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NO_THROW(Trace(trace)) << "every trace line is JSON";
     }
 }
 
