@@ -140,7 +140,12 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--frame-time", "1e-300"},
                                           {"--seed", "4294967296"},
                                           {"--seed", "1.5"},
-                                          {"--trace-sample", "1e30"}}) {
+                                          {"--trace-sample", "1e30"},
+                                          {"--network", "cable"},
+                                          {"--ads-ready", "1"},
+                                          {"--ads-result", "Watched"},
+                                          {"--ads-delay", "-1"},
+                                          {"--ads-delay", "1e300"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(err.str().empty());
