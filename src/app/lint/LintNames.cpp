@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/lint/LintModel.h"
+#include "flow/GameOverState.h"
 #include "flow/OnDisableSave.h"
 #include "host/animation/Animation.h"
 #include "host/animation/Animator.h"
@@ -68,6 +69,7 @@ public:
             if (auto* tr = dynamic_cast<TriggerScript*>(c)) Triggers(*o, lc, *tr);
             if (auto* it = dynamic_cast<InteractableItem*>(c)) Items(*o, lc, *it);
             if (auto* pc = dynamic_cast<PlayerController*>(c)) Player(*o, lc, *pc);
+            if (dynamic_cast<GameOverState*>(c)) Drag(*o, lc);
             if (auto* s = dynamic_cast<OnDisableSave*>(c); s && !s->saveDataName.empty())
                 Picture(*o, lc, "saveDataName", s->saveDataName);
             if (auto* s = dynamic_cast<OnRemoteUse*>(c); s && !s->saveDataName.empty())
@@ -162,6 +164,17 @@ private:
     void Items(const LintObject& o, const LintComponent& c, InteractableItem& it) {
         Clip(o, c, "animName", it.GetComponent<host::Animation>(), it.animName);
         Trigger(o, c, "targetAnimator", it.targetAnimator, it.gameObject()->name());
+    }
+    /// The drag plays its two clips on the player's own clip player.
+    void Drag(const LintObject& o, const LintComponent& c) {
+        for (auto& [po, pc] : ComponentsOf<PlayerController>(scene)) {
+            const host::Animation* anim = pc->GetComponent<host::Animation>();
+            for (const char* clip : {"PosToDragSequence", "TheDrag"})
+                if (!anim || !anim->GetState(clip))
+                    out.AtField(scene, o, c, "",
+                                std::string("the drag plays clip '") + clip +
+                                    "' on the player, whose clip player has none");
+        }
     }
     void Player(const LintObject& o, const LintComponent& c, PlayerController& pc) {
         Trigger(o, c, "animFlicker", pc.animFlicker, "Flicker1");

@@ -38,6 +38,8 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
          "takes the message 'NoSuchMessage'"},
         {"scenes/Broken.json", "/objects/11/components/1/saveDataName",
          "no loading picture Screens/SaveNowhere.png"},
+        {"scenes/Broken.json", "/objects/2/components/5", "drag plays clip 'PosToDragSequence'"},
+        {"scenes/Broken.json", "/objects/2/components/5", "drag plays clip 'TheDrag'"},
         // the loader's own checks: references, sounds, pictures
         {"scenes/BadReference.json", "/objects/0/components/0/activateObject",
          "reference 'Nowhere' does not name an object"},
@@ -50,7 +52,8 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/10/components/0/mechanicActiv/relatedMechanics/0",
          "'Dial' can never stand at its solution 5"},
         {"scenes/Broken.json", "/objects/10/components/0", "puzzle group that cannot be solved"},
-        {"scenes/Broken.json", "/objects/9/components/1", "mechanism of no group"},
+        {"scenes/Broken.json", "/objects/9",
+         "mechanism of no group that can be solved (prefabs/OneStepDial.json: /root/components/1)"},
         // the walk through the chapter
         {"scenes/Broken.json", "/objects/5/components/0", "'FarBox' cannot be reached"},
         {"scenes/Broken.json", "/objects/6/components/0", "no key can be had before it"},
