@@ -6,6 +6,7 @@
 // doors whose obstacle opens) and the walk goes on until nothing more can be done.
 // What is left names why; puzzles are checked by turning their mechanisms.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "app/lint/LintModel.h"
@@ -31,6 +32,7 @@ std::string StoryText(StoryStates s) {
 bool Solvable(const MechanicScript& m) {
     const int n = static_cast<int>(m.myAnimations.size());
     if (n == 0) return false;
+    const int limit = std::abs(m.solvedAtAnim) + n + 1;
     std::set<std::pair<int, int>> seen;
     std::vector<std::pair<int, int>> todo{{0, 0}};
     while (!todo.empty()) {
@@ -48,7 +50,9 @@ bool Solvable(const MechanicScript& m) {
         int bpos = pos - 1 < 0 ? n - 1 : pos - 1;
         for (auto [p, c] : {std::pair{fpos, fcount}, std::pair{bpos, count}}) {
             if ((m.countEnigma ? c : p) == m.solvedAtAnim) return true;
-            todo.push_back({p, c});
+            // Stepping back and forth again pumps the count; far past the solution
+            // it need not go.
+            if (std::abs(c) <= limit) todo.push_back({p, c});
         }
     }
     return false;

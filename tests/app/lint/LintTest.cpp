@@ -34,7 +34,7 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/13/components/1/jumpScareTrigger/welchen",
          "no trigger 'Nope'"},
         {"scenes/Broken.json", "/objects/8/components/1/animNameDefault", "no clip 'Missing'"},
-        {"scenes/Broken.json", "/objects/15/components/0/onClick/0/message",
+        {"scenes/Broken.json", "/objects/18/components/0/onClick/0/message",
          "takes the message 'NoSuchMessage'"},
         {"scenes/Broken.json", "/objects/11/components/1/saveDataName",
          "no loading picture Screens/SaveNowhere.png"},
@@ -52,6 +52,14 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/10/components/0/mechanicActiv/relatedMechanics/0",
          "'Dial' can never stand at its solution 5"},
         {"scenes/Broken.json", "/objects/10/components/0", "puzzle group that cannot be solved"},
+        // a count puzzle's count only grows with steps forward; all its marks are -1 here
+        {"scenes/Broken.json", "/objects/17/components/0/mechanicActiv/relatedMechanics/1",
+         "'HardCountDial' can never stand at its solution 1"},
+        {"scenes/Broken.json", "/objects/17/components/0", "puzzle group that cannot be solved"},
+        {"scenes/Broken.json", "/objects/15/components/1",
+         "'CountDial' is a mechanism of no group"},
+        {"scenes/Broken.json", "/objects/16/components/1",
+         "'HardCountDial' is a mechanism of no group"},
         {"scenes/Broken.json", "/objects/9",
          "mechanism of no group that can be solved (prefabs/OneStepDial.json: /root/components/1)"},
         // the walk through the chapter
