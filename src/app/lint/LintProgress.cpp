@@ -66,6 +66,7 @@ public:
         uses = ComponentsOf<Interaction>(scene);
         triggers = ComponentsOf<TriggerScript>(scene);
         CheckPuzzles();
+        CheckLibraries();
         if (uses.empty()) return;
         auto players = ComponentsOf<PlayerController>(scene);
         if (players.empty()) {
@@ -242,6 +243,26 @@ private:
                                         "' is switched on by a trigger that fires only by chance");
             }
         }
+    }
+
+    /// What the save file keeps of a chapter is what its level handler lists: a needed use
+    /// left out is forgotten on Continue.
+    void CheckLibraries() {
+        auto handlers = ComponentsOf<GameHandler>(scene);
+        if (handlers.empty()) return;
+        auto [ho, handler] = handlers.front();
+        const LintComponent& hc = *scene.byComponent.at(handler);
+        std::set<const Interaction*> listed;
+        for (size_t i = 0; i < handler->iActLib.size(); ++i)
+            if (Interaction* ia = handler->iActLib[i]; ia && !listed.insert(ia).second)
+                out.AtField(scene, *ho, hc, "iActLib/" + std::to_string(i),
+                            "'" + ia->gameObject()->name() + "' is listed twice");
+        for (auto& [o, ia] : uses)
+            if (Needed(ia) && !listed.count(ia))
+                out.AtField(scene, *o, *scene.byComponent.at(ia), "",
+                            "needed interaction '" + ia->gameObject()->name() +
+                                "' is not in the level handler's iActLib, so a saved game "
+                                "forgets its use");
     }
 
     void CheckPuzzles() {

@@ -40,6 +40,10 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
          "no loading picture Screens/SaveNowhere.png"},
         {"scenes/Broken.json", "/objects/2/components/5", "drag plays clip 'PosToDragSequence'"},
         {"scenes/Broken.json", "/objects/2/components/5", "drag plays clip 'TheDrag'"},
+        // what a saved game keeps
+        {"scenes/Broken.json", "/objects/6/components/0",
+         "'LockedDoor' is not in the level handler's iActLib"},
+        {"scenes/Broken.json", "/objects/2/components/0/iActLib/6", "'Shrine' is listed twice"},
         // the loader's own checks: references, sounds, pictures
         {"scenes/BadReference.json", "/objects/0/components/0/activateObject",
          "reference 'Nowhere' does not name an object"},
