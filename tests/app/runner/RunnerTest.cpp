@@ -2,6 +2,7 @@
 // copy of it, with their exit status, narration and trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,9 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     bool savedInfo = false;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
+        if (j["event"] == "log")
+            EXPECT_EQ(j["text"].get<std::string>().find("Localization"), std::string::npos)
+                << "every text of a normal run has its translation: " << j["text"];
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
     }
@@ -72,6 +76,11 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_TRUE(savedInfo);
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
+    // The menu's buttons, clicked by path, send their analytics events.
+    std::vector<std::string> events;
+    for (auto& j : Trace(dir / "data" / "analytics.jsonl")) events.push_back(j["event"]);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "newGame"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 1);
 }
 
 TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
