@@ -64,9 +64,10 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     bool savedInfo = false;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
-        if (j["event"] == "log")
+        if (j["event"] == "log") {
             EXPECT_EQ(j["text"].get<std::string>().find("Localization"), std::string::npos)
                 << "every text of a normal run has its translation: " << j["text"];
+        }
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
     }
