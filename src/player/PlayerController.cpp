@@ -23,6 +23,7 @@
 #include "studio/input/FollowableJoystick.h"
 #include "studio/input/InputDampening.h"
 #include "studio/input/InputManager.h"
+#include "ui/GameSettings.h"
 
 using namespace host;
 using Kestrune::InputSystem::InputManager;
@@ -60,6 +61,8 @@ HOST_COMPONENT(PlayerController) {
 
 namespace {
 constexpr float kViewRayLength = 50;
+/// Degrees per unit of the mouse axes (0.1 per pixel) and of look sensitivity.
+constexpr float kMouseLookPerUnit = 0.45f;
 constexpr float kGroundRayLength = 10;
 constexpr float kGazeMinPitch = 2;
 constexpr float kGazeMaxPitch = 60;
@@ -274,7 +277,12 @@ void PlayerController::JoyRotate() {
     } else {
         axisInput[2] = Input::GetAxis("hori2") * rotBoost * t * 35;
         axisInput[3] = Input::GetAxis("verti2") * rotBoost * t * 35;
+        // The mouse axes are this frame's motion already: no frame time here, so a
+        // pixel turns the view as far at any frame rate.
+        axisInput[2] += Input::GetAxis("Mouse X") * rotBoost * kMouseLookPerUnit;
+        axisInput[3] += Input::GetAxis("Mouse Y") * rotBoost * kMouseLookPerUnit;
     }
+    if (GameSettings::Current().invertY) axisInput[3] = -axisInput[3];
     if (neckX) neckX->Rotate(Vector3::up(), axisInput[2], Space::Self);
     // In the headset the head itself gives the pitch.
     if (hardRemoteC && neckY) {

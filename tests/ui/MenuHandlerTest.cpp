@@ -166,9 +166,9 @@ TEST_F(MenuHandlerTest, WithoutAnAccelerometerTheMenuPlaysWithKeysWhateverWasSto
     EXPECT_TRUE(m.toggleCTRLBool);
     EXPECT_EQ(m.vrStatusText->text(), "Off");
     EXPECT_EQ(m.ctrlStatusText->text(), "On");
-    for (Component* c : {static_cast<Component*>(m.ctrlButn), static_cast<Component*>(m.vrButn),
-                         static_cast<Component*>(m.vrStatusText),
-                         static_cast<Component*>(m.ctrlStatusText)})
+    for (Component* c :
+         {static_cast<Component*>(m.ctrlButn), static_cast<Component*>(m.vrButn),
+          static_cast<Component*>(m.vrStatusText), static_cast<Component*>(m.ctrlStatusText)})
         EXPECT_FALSE(Shown(c)) << c->gameObject()->name();
 }
 

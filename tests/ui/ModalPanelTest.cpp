@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         std::string text, error;
-        ASSERT_TRUE(scenefile::ReadFile(std::string(DUNMOOR_CONTENT_DIR) + "/scenes/ModalTest.json",
-                                        text));
+        ASSERT_TRUE(
+            scenefile::ReadFile(std::string(DUNMOOR_CONTENT_DIR) + "/scenes/ModalTest.json", text));
         ASSERT_TRUE(scenefile::LoadObjectsFromText(text, DUNMOOR_CONTENT_DIR, error)) << error;
         Step();
         panel = ModalPanel::Instance();
@@ -115,7 +115,8 @@ TEST_F(ModalPanelTest, ChoiceActsBeforeClosingAndDialogClosesBeforeActing) {
     EXPECT_TRUE(openDuringAction);
     EXPECT_FALSE(panel->isOpen());
 
-    panel->Choice("Q", [&] { openDuringAction = panel->isOpen(); }, [] {});
+    panel->Choice(
+        "Q", [&] { openDuringAction = panel->isOpen(); }, [] {});
     panel->yesButton->Click();
     EXPECT_TRUE(openDuringAction);
 

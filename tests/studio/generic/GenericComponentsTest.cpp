@@ -107,9 +107,12 @@ TEST_F(GenericComponentsTest, PlatformEventsFireOnlyForTheBuildsPlatform) {
         bool fires;
     };
     const Case cases[] = {
-        {RuntimePlatform::Phone, Spec::MOBILE, true},      {RuntimePlatform::Phone, Spec::ANDROID, true},
-        {RuntimePlatform::Phone, Spec::IOS, false},        {RuntimePlatform::Phone, Spec::STANDALONE, false},
-        {RuntimePlatform::Desktop, Spec::STANDALONE, true}, {RuntimePlatform::Desktop, Spec::MOBILE, false},
+        {RuntimePlatform::Phone, Spec::MOBILE, true},
+        {RuntimePlatform::Phone, Spec::ANDROID, true},
+        {RuntimePlatform::Phone, Spec::IOS, false},
+        {RuntimePlatform::Phone, Spec::STANDALONE, false},
+        {RuntimePlatform::Desktop, Spec::STANDALONE, true},
+        {RuntimePlatform::Desktop, Spec::MOBILE, false},
         {RuntimePlatform::Web, Spec::STANDALONE, false},
     };
     for (const Case& c : cases) {
@@ -118,7 +121,7 @@ TEST_F(GenericComponentsTest, PlatformEventsFireOnlyForTheBuildsPlatform) {
         auto* p = Make("Platform")->AddComponent<PlatformRelatedActions>();
         p->platformToTrack = c.spec;
         p->platformEvent.AddListener([&] { ++fired; });
-        Step();  // first run
+        Step();           // first run
         p->RemoteCall();  // ignored while the start fires
         EXPECT_EQ(fired, c.fires ? 1 : 0) << static_cast<int>(c.spec);
     }
@@ -152,10 +155,10 @@ TEST_F(GenericComponentsTest, LinksComeFromTheProjectAndOnlyHttpsIsTaken) {
     promo->iOSUrl = "https://store.example/ios";
     Application::SetPlatform(RuntimePlatform::Phone);
     promo->OpenAshgateStore();  // the Android page on every platform
-    EXPECT_EQ(Application::openedURLs(),
-              (std::vector<std::string>{"https://social.example/studio",
-                                        "https://studio.example/privacy",
-                                        "https://store.example/ashgate"}));
+    EXPECT_EQ(
+        Application::openedURLs(),
+        (std::vector<std::string>{"https://social.example/studio", "https://studio.example/privacy",
+                                  "https://store.example/ashgate"}));
 }
 
 }  // namespace

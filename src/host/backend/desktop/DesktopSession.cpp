@@ -19,7 +19,9 @@
 #include "host/core/Log.h"
 #include "host/core/Transform.h"
 #include "host/input/InputFeed.h"
+#include "host/services/Application.h"
 #include "host/services/Camera.h"
+#include "host/services/DisplaySettings.h"
 
 namespace host::desktop {
 
@@ -36,9 +38,14 @@ struct DesktopSession::Impl {
     StatusLines status;
     FrameStats stats;
     uint64_t lastCounter = 0;
+    uint64_t lastPresent = 0;
+    // What the window shows of DisplaySettings, so changes are applied once.
+    bool shownFullScreen = false, shownVSync = true, shownCaptured = false;
 
     ~Impl();
     void Handle(const SDL_Event& e);
+    void ApplyDisplaySettings();
+    void CapFrameRate();
     void Render();
     void ListenFromCamera();
 };
@@ -118,7 +125,8 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.gl);
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    s.shownVSync = !(o.vsync && DisplaySettings::vSync());  // applied below
+    s.ApplyDisplaySettings();
     if (!s.scene->Init(error)) return false;
 
     IMGUI_CHECKVERSION();
@@ -156,10 +164,21 @@ void DesktopSession::Impl::Handle(const SDL_Event& e) {
         case SDL_QUIT: closed = true; return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay = !overlay;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F1) overlay = !overlay;
+            const bool altEnter =
+                (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (k == SDLK_F11 || altEnter) {
+                DisplaySettings::SetFullScreen(!DisplaySettings::fullScreen());
+                if (altEnter) return;  // not a Return for the game
+            }
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
@@ -184,6 +203,7 @@ bool DesktopSession::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.Handle(e);
     s.input.Flush();
+    s.ApplyDisplaySettings();
     return !s.closed;
 }
 
@@ -231,8 +251,47 @@ void DesktopSession::Impl::Render() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void DesktopSession::Impl::ApplyDisplaySettings() {
+    if (const bool full = DisplaySettings::fullScreen(); full != shownFullScreen) {
+        shownFullScreen = full;
+        SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (const bool sync = DisplaySettings::vSync(); sync != shownVSync) {
+        shownVSync = sync;
+        // Adaptive sync where the driver has it, else plain; off when the player says so.
+        if (!sync)
+            SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
+    }
+    // The pointer is held only while the window has the focus, so another window can
+    // always be reached.
+    const bool capture = DisplaySettings::cursorLocked() && Application::isFocused();
+    if (capture != shownCaptured) {
+        shownCaptured = capture;
+        SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void DesktopSession::Impl::CapFrameRate() {
+    const int fps = DisplaySettings::targetFrameRate();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    if (!shownVSync && fps > 0 && lastPresent) {
+        const uint64_t frame = freq / static_cast<uint64_t>(fps);
+        const uint64_t due = lastPresent + frame;
+        uint64_t now = SDL_GetPerformanceCounter();
+        // Sleep most of the wait, then spin the last millisecond for an even pace.
+        if (now + freq / 500 < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq) - 1);
+        while ((now = SDL_GetPerformanceCounter()) < due) {
+        }
+    }
+    lastPresent = SDL_GetPerformanceCounter();
+}
+
 void DesktopSession::Present() {
-    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    if (!impl_->window) return;
+    impl_->CapFrameRate();
+    SDL_GL_SwapWindow(impl_->window);
 }
 
 void DesktopSession::SetStatus(StatusLines status) {
