@@ -78,7 +78,7 @@ TEST_F(ModalPanelTest, EveryTestVariantShowsItsButtonsLabelsAndActions) {
         EXPECT_TRUE(panel->yesButton->Click());
         EXPECT_FALSE(panel->isOpen()) << "every button closes";
         EXPECT_EQ(log.lines().size(), *c.yesLog ? 1u : 0u);
-        if (*c.yesLog) EXPECT_TRUE(log.Contains(c.yesLog));
+        EXPECT_TRUE(!*c.yesLog || log.Contains(c.yesLog)) << c.yesLog;
     }
     LogCapture log;
     tester->TestYNCD();
