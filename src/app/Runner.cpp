@@ -9,6 +9,7 @@
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "flow/GameMasterScript.h"
 #include "host/backend/headless/InputTimeline.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
 #include "host/backend/desktop/DesktopSession.h"
@@ -23,6 +24,9 @@
 #include "host/storage/File.h"
 #include "host/storage/PlayerPrefs.h"
 #include "host/storage/Storage.h"
+#include "player/PlayerController.h"
+#include "ui/GameSettings.h"
+#include "ui/MenuHandler.h"
 
 namespace {
 
@@ -204,6 +208,24 @@ int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watche
 }
 #endif
 
+/// A chapter started directly skips the menu, which decides the input mode by the
+/// device: on a desktop, keys and mouse. The same choice is made here, before the
+/// chapter's first frame, through the game master when there is one.
+void UseDeviceInputModeIn(host::Scene scene) {
+    if (scene.buildIndex <= 2 || !MenuHandler::ControllerModeByDevice()) return;
+    if (GameMasterScript* master = GameMasterScript::control) {
+        master->SetVirtualReality(false);
+        master->controllerSupport = true;  // its own handler, next, sets the player up
+        return;
+    }
+    host::GameObject* player = host::GameObject::FindWithTag("Player");
+    PlayerController* pc = player ? player->GetComponent<PlayerController>() : nullptr;
+    if (!pc) return;
+    pc->hardRemoteC = pc->remoteControll = true;
+    pc->virtualControl = false;
+    if (pc->virtController) pc->virtController->SetActive(false);
+}
+
 }  // namespace
 
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -261,6 +283,13 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     const std::string& playedInput =
         window || !o.inputFile.empty() ? o.inputFile : o.headlessInputFile;
+    GameSettings::Load().Apply();
+    int firstScene = 0;
+    if (start > 2)
+        firstScene = engine.activeSceneChanged.Connect([&](host::Scene, host::Scene s) {
+            UseDeviceInputModeIn(s);
+            engine.activeSceneChanged.Disconnect(firstScene);
+        });
     engine.RequestLoad(start);
 
     // Without a length, a scripted run lasts until its last input plus two seconds.
