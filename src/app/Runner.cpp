@@ -17,9 +17,11 @@
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
+#include "host/core/Transform.h"
 #include "host/scenefile/SceneFiles.h"
 #include "host/services/Analytics.h"
 #include "host/services/Application.h"
+#include "host/services/Camera.h"
 #include "host/services/Random.h"
 #include "host/storage/File.h"
 #include "host/storage/PlayerPrefs.h"
@@ -129,6 +131,7 @@ public:
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
+            posePending_ = true;
         });
     }
     ~Watcher() {
@@ -136,7 +139,22 @@ public:
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
     }
 
+    /// Where the player stands and looks, now (nothing without a player).
+    void PlayerPose() {
+        host::Transform* player = Game::player;
+        if (!player) return;
+        // Where the view looks: the main camera (the player's head).
+        const host::Camera* cam = host::Camera::main();
+        const host::Vector3 p = player->position();
+        const host::Vector3 view = cam ? cam->transform()->eulerAngles() : player->eulerAngles();
+        trace_.PlayerPose(p.x, p.y, p.z, view.y, view.x);
+    }
+
     void AfterFrame() {
+        if (posePending_ && Game::player) {
+            posePending_ = false;
+            PlayerPose();
+        }
         if (GameHandler* h = Game::handler) {
             int value = static_cast<int>(h->storyState);
             if (!story_ || *story_ != value) {
@@ -152,6 +170,7 @@ private:
     host::Engine& engine_;
     int connection_ = 0, sceneConnection_ = 0;
     std::optional<int> story_;
+    bool posePending_ = false;
 };
 
 /// The desktop window a run plays in (an empty shell when the backend is not built).
@@ -315,6 +334,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Stored preferences are written when the game ends, as on the platform.
     if (auto s = host::PlayerPrefs::Save(); !s)
         host::Log::Error("Could not store the preferences: " + s.ToString());
+    watcher.PlayerPose();
     trace.End(host::Time::frameCount(), host::Time::timeAsDouble());
     return 0;
 }

@@ -53,6 +53,15 @@ void Trace::FileWritten(const std::string& path) {
     Emit({{"event", "file"}, {"path", path}}, "saved " + path);
 }
 
+void Trace::PlayerPose(float x, float y, float z, float yaw, float pitch) {
+    auto r = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
+    Emit({{"event", "player"},
+          {"position", {r(x), r(y), r(z)}},
+          {"yaw", r(yaw)},
+          {"pitch", r(pitch)}},
+         "player at " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+}
+
 void Trace::End(int frames, double seconds) {
     Emit({{"event", "end"}, {"frames", frames}, {"seconds", std::round(seconds * 1000.0) / 1000.0}},
          "end after " + std::to_string(frames) + " frames");

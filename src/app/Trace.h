@@ -15,6 +15,8 @@ public:
     void StoryState(const std::string& name, int value);
     void LogLine(const std::string& level, const std::string& text);
     void FileWritten(const std::string& path);
+    /// Where the player stands and looks (yaw and pitch of the view, degrees) at the end.
+    void PlayerPose(float x, float y, float z, float yaw, float pitch);
     void End(int frames, double seconds);
 
 private:
