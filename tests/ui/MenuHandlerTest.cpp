@@ -14,6 +14,8 @@
 #include "support/GameFixture.h"
 #include "ui/MenuHandler.h"
 #include "ui/ModalPanel.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingsPanel.h"
 
 using namespace host;
 
@@ -191,6 +193,45 @@ TEST_F(MenuHandlerTest, VersionLineFadeAndLinks) {
     ASSERT_EQ(Application::openedURLs().size(), before + 3);
     for (size_t i = before; i < before + 3; ++i)
         EXPECT_EQ(Application::openedURLs()[i].rfind("https://", 0), 0u);
+}
+
+TEST_F(MenuHandlerTest, InterfaceFitsSmallAndPortraitWindowsWithoutOverlap) {
+    // Every button of the menu, the dialog, the pause overlay and the settings lies
+    // inside the window, and no two buttons of one screen overlap.
+    OpenMenu(false, false);
+    menu()->NewGamePressed();
+    auto* overlay = FindObjectOfType<PauseMenu>();
+    overlay->pausePanel->SetActive(true);
+    overlay->settings->panel->SetActive(true);
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{800, 450}, Size{450, 800}, Size{1920, 1080}, Size{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
+        InputFeed::ScreenSize(s.w, s.h);
+        for (const char* root :
+             {"MenuCanvas", "DialogCanvas/Panel/Box", "GameMaster/GameOverlay/Pause",
+              "GameMaster/GameOverlay/Settings/Box"}) {
+            GameObject* go = GameObject::Find(root);
+            ASSERT_NE(go, nullptr) << root;
+            std::vector<std::pair<std::string, Rect>> buttons;
+            for (Button* b : go->GetComponentsInChildren<Button>()) {
+                const Rect r = b->GetComponent<Image>()->screenRect();
+                const std::string name = b->gameObject()->name();
+                EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.xMax() <= float(s.w) + 0.01f &&
+                            r.yMax() <= float(s.h) + 0.01f)
+                    << name << " leaves the window";
+                for (auto& [otherName, other] : buttons)
+                    EXPECT_FALSE(overlaps(r, other))
+                        << name << " on " << otherName << " in " << root;
+                buttons.emplace_back(name, r);
+            }
+            EXPECT_GE(buttons.size(), 2u) << root;
+        }
+    }
 }
 
 }  // namespace
