@@ -63,6 +63,8 @@ namespace {
 constexpr float kViewRayLength = 50;
 /// Degrees per unit of the mouse axes (0.1 per pixel) and of look sensitivity.
 constexpr float kMouseLookPerUnit = 0.45f;
+/// Share of the film grain's strength left in the photosensitivity mode.
+constexpr float kSoftGrain = 0.35f;
 constexpr float kGroundRayLength = 10;
 constexpr float kGazeMinPitch = 2;
 constexpr float kGazeMaxPitch = 60;
@@ -321,8 +323,9 @@ void PlayerController::HandleVoziruvDamage() {
             grainAudio->SetVolume(f);
         }
         if (grainImage) {
+            // The photosensitivity setting keeps the grain faint.
             Color c = grainImage->color();
-            c.a = f;
+            c.a = GameSettings::Current().photosensitive ? f * kSoftGrain : f;
             grainImage->SetColor(c);
         }
     } else if (grainImage && grainImage->enabled()) {
@@ -338,7 +341,8 @@ Routine PlayerController::Flicker() {
     if (grainAudio) grainAudio->Play();
     if (animGrain) animGrain->SetTrigger("Grain");
     co_await Seconds(0.3f);
-    if (animFlicker) animFlicker->SetTrigger("Flicker1");
+    // The photosensitivity setting keeps the sound and leaves the screen still.
+    if (animFlicker && !GameSettings::Current().photosensitive) animFlicker->SetTrigger("Flicker1");
 }
 
 // --- small operations -----------------------------------------------------------------

@@ -4,16 +4,23 @@
 #include <cmath>
 
 #include "flow/GameMasterScript.h"
+#include "host/audio/AudioClip.h"
 #include "host/audio/AudioListener.h"
+#include "host/audio/AudioSource.h"
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
+#include "host/core/Transform.h"
 #include "host/input/InputFeed.h"
 #include "host/services/Application.h"
+#include "host/services/Camera.h"
 #include "host/services/DisplaySettings.h"
 #include "host/services/Localization.h"
 #include "host/storage/PlayerPrefs.h"
+#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiService.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
 #include "support/GameFixture.h"
 #include "ui/GameSettings.h"
 #include "ui/PauseMenu.h"
@@ -183,6 +190,57 @@ TEST_F(SettingsTest, MouseLookTurnsAsFarPerPixelAtAnyFrameRateAndCanBeInverted) 
     s.invertY = true;
     s.Apply();
     EXPECT_NEAR(turn(1.0 / 60, "Mouse Y"), -up, 1e-3f);
+}
+
+TEST_F(SettingsTest, PhotosensitivityKeepsTheGrainFaint) {
+    EnterChapter();
+    PlayerController& pc = *player();
+    auto* health = pc.GetComponent<PlayerHealth>();
+    ASSERT_TRUE(health && pc.grainImage);
+    auto grainAt = [&](bool soft) {
+        GameSettings s = GameSettings::Current();
+        s.photosensitive = soft;
+        s.Apply();
+        health->life = 50;  // half the life lost
+        health->regainAmount = 0;
+        Step();
+        return pc.grainImage->color().a;
+    };
+    const float normal = grainAt(false);
+    EXPECT_NEAR(normal, 0.5f, 0.01f);
+    EXPECT_NEAR(grainAt(true), normal * 0.35f, 0.01f);
+}
+
+TEST_F(SettingsTest, SubtitlesCaptionSoundsWithTheirSideWhenSwitchedOn) {
+    EnterChapter();
+    Text* caption = GameObject::Find("GameMaster/GameOverlay/Subtitle")->GetComponent<Text>();
+    const Transform* view = Camera::main()->transform();
+    AudioClip* sting = AudioClip::Create("test/sting", "SightSting", 1);
+    AudioClip* unnamed = AudioClip::Create("test/other", "NoCaption", 1);
+    auto play = [&](Vector3 offset, AudioClip* clip, float blend = 1) {
+        GameObject* go = GameObject::Create("Sound");
+        go->transform()->SetPosition(view->position() + offset);
+        auto* src = go->AddComponent<AudioSource>();
+        src->SetSpatialBlend(blend);
+        src->SetClip(clip);
+        src->Play();
+        return caption->text();
+    };
+    EXPECT_EQ(play(view->right() * 3, sting), "") << "off by default";
+    GameSettings s = GameSettings::Current();
+    s.subtitles = true;
+    s.Apply();
+    EXPECT_EQ(play(view->right() * 3, sting), "[A sharp sting, right]");
+    EXPECT_EQ(play(-view->forward() * 3, sting), "[A sharp sting, behind]");
+    EXPECT_EQ(play(view->forward() * 3 - view->right(), sting), "[A sharp sting, ahead]");
+    EXPECT_EQ(play(-view->right() * 3, sting, 0), "[A sharp sting]") << "a flat sound has no side";
+    LogCapture log;
+    caption->SetText("");
+    EXPECT_EQ(play(view->right(), unnamed), "") << "a clip without a caption term";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    caption->SetText("[x]");
+    StepSeconds(3);
+    EXPECT_EQ(caption->text(), "") << "a caption goes after a while";
 }
 
 }  // namespace

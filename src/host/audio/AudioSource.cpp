@@ -101,6 +101,9 @@ void AudioSource::StartMainVoice() {
     if (HeldByPause() || paused_) out->SetVoicePaused(voice_, true);
     pushedGain_ = Gain();
     pushedPitch_ = pitch_;
+    if (time_ == 0)
+        if (auto* service = Engine::Current().FindService<AudioService>())
+            service->soundStarted.Invoke(*this, *clip_);
 }
 
 void AudioSource::StopMainVoice() {
@@ -157,6 +160,8 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     VoiceId v = out->StartVoice(MakeVoice(c, true, volumeScale, 0));
     if (HeldByPause() || paused_) out->SetVoicePaused(v, true);
     oneShots_.push_back({c, volumeScale, 0, v});
+    if (auto* service = Engine::Current().FindService<AudioService>())
+        service->soundStarted.Invoke(*this, *c);
 }
 
 void AudioSource::Pause() {

@@ -132,6 +132,11 @@ std::string Localization::Get(std::string_view termKey) {
     return std::string(termKey);
 }
 
+bool Localization::Has(std::string_view termKey) {
+    language();
+    return S().table.find(termKey) != S().table.end();
+}
+
 void Localization::Reset() {
     S() = State{};
 }

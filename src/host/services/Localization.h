@@ -24,6 +24,8 @@ public:
     /// The text of a term key; a key the table lacks is returned unchanged, with a
     /// warning the first time it is asked for.
     static std::string Get(std::string_view termKey);
+    /// Whether the current table has a text for the term key (no warning either way).
+    static bool Has(std::string_view termKey);
     /// Installs a table from JSON text (tests, tools).
     static bool SetTable(std::string_view language, std::string_view json, std::string& error);
     static void Reset();

@@ -115,8 +115,8 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // A window never starts larger than the screen it opens on.
     int width = o.width, height = o.height;
-    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
-                         usable.h > 0) {
+    if (SDL_Rect usable;
+        SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }

@@ -1,6 +1,7 @@
 // Strict reading of input timelines: every key is known, every value checked, and
 // an error names the event by index and the key at fault.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -203,7 +204,10 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
             e.name = v.get<std::string>();
             if (!j.contains("value")) return r.Fail("value", "missing");
             if (!r.Float(j["value"], "value", e.value)) return false;
-            if (e.value < -1 || e.value > 1) return r.Fail("value", "expected -1 to 1");
+            // The mouse axes carry a frame's motion; the others are deflections.
+            if (!e.name.starts_with("Mouse") && (e.value < -1 || e.value > 1))
+                return r.Fail("value", "expected -1 to 1");
+            if (std::abs(e.value) > 1000) return r.Fail("value", "expected -1000 to 1000");
             return ReadPressAndSpan(r, j, e);
         case Kind::Touch: return ReadTouch(r, v, e);
         case Kind::Tap:
