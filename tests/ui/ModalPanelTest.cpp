@@ -46,22 +46,24 @@ protected:
 
 TEST_F(ModalPanelTest, EveryTestVariantShowsItsButtonsLabelsAndActions) {
     struct Case {
-        void (TestModal::*open)();
+        void (*open)(TestModal&);
         const char* question;
         const char* shown;
         const char* yesLog;  // what a click on yes logs; empty: nothing
     };
     // The scene's labels are Yes, No, Cancel; the info variants overwrite them.
     const Case cases[] = {
-        {&TestModal::TestYNC, "Do you like stick fish?", "Yes,No,Cancel", "Heck yeah! Yup!"},
-        {&TestModal::TestYN, "Do you like stick fish?", "Yes,No,-", "Heck yeah! Yup!"},
-        {&TestModal::TestY, "Do you like stick fish?", "Yes,-,-", "Heck yeah! Yup!"},
-        {&TestModal::TestYNCD, "Do you like stick A?", "A,B,C", "Heck yeah! Yup!"},
-        {&TestModal::TestYND, "Do you like stick A?", "A,B,-", "Heck yeah! Yup!"},
-        {&TestModal::TestYD, "Do you like stick A?", "A,-,-", "Heck yeah! Yup!"},
-        {&TestModal::TestYNCI, "Do you like stick A?", "A,B,C", ""},
-        {&TestModal::TestYNI, "Do you like stick A?", "A,B,-", ""},
-        {&TestModal::TestYI, "Do you like stick A?", "A,-,-", ""},
+        {[](TestModal& t) { t.TestYNC(); }, "Do you like stick fish?", "Yes,No,Cancel",
+         "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestYN(); }, "Do you like stick fish?", "Yes,No,-",
+         "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestY(); }, "Do you like stick fish?", "Yes,-,-", "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestYNCD(); }, "Do you like stick A?", "A,B,C", "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestYND(); }, "Do you like stick A?", "A,B,-", "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestYD(); }, "Do you like stick A?", "A,-,-", "Heck yeah! Yup!"},
+        {[](TestModal& t) { t.TestYNCI(); }, "Do you like stick A?", "A,B,C", ""},
+        {[](TestModal& t) { t.TestYNI(); }, "Do you like stick A?", "A,B,-", ""},
+        {[](TestModal& t) { t.TestYI(); }, "Do you like stick A?", "A,-,-", ""},
     };
     for (const Case& c : cases) {
         // Labels from an earlier variant stay, so each case starts from the scene's.
@@ -69,7 +71,7 @@ TEST_F(ModalPanelTest, EveryTestVariantShowsItsButtonsLabelsAndActions) {
         ModalPanel::LabelOf(panel->noButton)->SetText("No");
         ModalPanel::LabelOf(panel->cancelButton)->SetText("Cancel");
         panel->iconImage->gameObject()->SetActive(true);
-        (tester->*c.open)();
+        c.open(*tester);
         EXPECT_TRUE(panel->isOpen());
         EXPECT_EQ(panel->question->text(), c.question);
         EXPECT_EQ(Shown(), c.shown) << c.question;
