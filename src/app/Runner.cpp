@@ -99,6 +99,13 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 return false;
             } else
                 o.frameTime = d;
+        } else if (a == "--platform") {
+            if (!value(v)) return false;
+            o.platform = v;
+            if (o.platform != "desktop" && o.platform != "phone" && o.platform != "web") {
+                error = "--platform is desktop, phone or web, not '" + o.platform + "'";
+                return false;
+            }
         } else if (a == "--headless-input") {
             if (!value(v)) return false;
             o.headlessInputFile = v;
@@ -271,6 +278,10 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    host::Application::Reset();  // a run starts with no quit asked and its own platform
+    host::Application::SetPlatform(o.platform == "phone" ? host::RuntimePlatform::Phone
+                                   : o.platform == "web" ? host::RuntimePlatform::Web
+                                                         : host::RuntimePlatform::Desktop);
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";

@@ -22,6 +22,8 @@ struct RunOptions {
     std::string headlessInputFile;
     /// May open a window when not headless (the command line allows it; tests do not).
     bool allowWindow = false;
+    /// The platform the build plays as: "desktop" (default), "phone" or "web".
+    std::string platform = "desktop";
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

@@ -123,6 +123,19 @@ TEST_F(SettingsTest, PauseOverlayLeadsToTheMenuAndQuits) {
     EXPECT_TRUE(Application::quitRequested()) << "Quit is shown on a desktop";
 }
 
+TEST_F(SettingsTest, TheWindowsOwnFullScreenSwitchIsKeptInTheSettings) {
+    Load("MainMenu");
+    EXPECT_FALSE(DisplaySettings::fullScreen());
+    DisplaySettings::SetFullScreen(true);  // F11 or Alt+Enter in the window
+    Step();
+    EXPECT_TRUE(GameSettings::Current().fullscreen);
+    EXPECT_EQ(PlayerPrefs::GetInt("fullscreen"), 1);
+    Click("MenuCanvas/SettingsButton");
+    Click("GameMaster/GameOverlay/Settings/Box/Fullscreen/More");
+    EXPECT_FALSE(DisplaySettings::fullScreen()) << "and the screen switches it back";
+    EXPECT_EQ(PlayerPrefs::GetInt("fullscreen"), 0);
+}
+
 TEST_F(SettingsTest, SettingsAreStoredAndAppliedOnTheNextStart) {
     Load("MainMenu");
     Click("MenuCanvas/SettingsButton");

@@ -119,10 +119,38 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--frame-time", "0"},
                                           {"--bogus"},
                                           {"--scene", "Nowhere"},
-                                          {"--input", "/no/such/timeline.json"}}) {
+                                          {"--input", "/no/such/timeline.json"},
+                                          {"--platform", "console"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0];
         EXPECT_FALSE(err.str().empty());
+    }
+}
+
+TEST_F(RunnerTest, QuitIsOfferedOnTheDesktopBuildOnly) {
+    // The menu's Quit button, clicked by path: the desktop quits at once, the phone
+    // build has no such button (an error in the log) and plays on to its end.
+    const fs::path timeline = dir / "quit.json";
+    std::ofstream(timeline) << R"({"events": [{"at": 2.5, "click": "MenuCanvas/QuitButton"}]})";
+    for (const char* platform : {"desktop", "phone"}) {
+        const fs::path trace = dir / (std::string(platform) + ".jsonl");
+        ASSERT_EQ(Run({"--headless", "--platform", platform, "--seconds", "4", "--input",
+                       timeline.string(), "--trace", trace.string()}),
+                  0)
+            << err.str();
+        const auto lines = Trace(trace);
+        const double end = lines.back()["seconds"];
+        bool refused = false;
+        for (auto& j : lines)
+            if (j["event"] == "log" && j["level"] == "error")
+                refused = j["text"].get<std::string>().find("QuitButton") != std::string::npos;
+        if (std::string(platform) == "desktop") {
+            EXPECT_LT(end, 2.6) << "Quit ends the run";
+            EXPECT_FALSE(refused);
+        } else {
+            EXPECT_GT(end, 3.9);
+            EXPECT_TRUE(refused);
+        }
     }
 }
 
