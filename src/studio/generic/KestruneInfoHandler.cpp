@@ -60,6 +60,12 @@ KestruneInfoHandler::KestruneInfoHandler()
       dunmoor(GameLinks("Dunmoor", "dunmoor")),
       ashgate(GameLinks("Ashgate", "ashgate")) {}
 
+std::string KestruneInfoHandler::StorePage(const GameLinkHelper& _game) {
+    if (host::Application::platform() == host::RuntimePlatform::Phone || _game.website.empty())
+        return _game.googlePlayStore;
+    return _game.website;
+}
+
 void KestruneInfoHandler::URLButtonPressed(std::string _url) {
     host::Application::OpenURL(_url);
 }
@@ -76,7 +82,7 @@ void KestruneInfoHandler::InstaButtonPressed() {
     host::Application::OpenURL(instagram);
 }
 void KestruneInfoHandler::OpenFenmarshStore() {
-    host::Application::OpenURL(fenmarsh.googlePlayStore);
+    host::Application::OpenURL(StorePage(fenmarsh));
 }
 
 }  // namespace Kestrune::Information

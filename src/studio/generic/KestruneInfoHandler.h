@@ -33,8 +33,11 @@ public:
 
     KestruneInfoHandler();
 
-    std::string DunmoorStoreLink() const { return dunmoor.googlePlayStore; }
-    std::string AshgateStoreLink() const { return ashgate.googlePlayStore; }
+    /// A game's page for this build: its store page on a phone, its website on the
+    /// desktop and the web (the store page when it has no website).
+    static std::string StorePage(const GameLinkHelper& _game);
+    std::string DunmoorStoreLink() const { return StorePage(dunmoor); }
+    std::string AshgateStoreLink() const { return StorePage(ashgate); }
     void URLButtonPressed(std::string _url);
     void GamePrivacyPolicyPressed();
     void FBButtonPressed();

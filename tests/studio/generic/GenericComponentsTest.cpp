@@ -148,7 +148,13 @@ TEST_F(GenericComponentsTest, LinksComeFromTheProjectAndOnlyHttpsIsTaken) {
     EXPECT_EQ(ProjectSettings::Link("fenmarshGoogle"), "");
     auto* info = Make("Info")->AddComponent<KestruneInfoHandler>();
     auto* promo = Make("Promo")->AddComponent<CrossPromoAshgate>();
-    EXPECT_EQ(info->AshgateStoreLink(), "https://store.example/ashgate");
+    EXPECT_EQ(info->AshgateStoreLink(), "https://store.example/ashgate")
+        << "no website: the store page, also on the desktop";
+    info->fenmarsh = {"Fenmarsh", "https://store.example/fenmarsh", "", "https://fen.example"};
+    EXPECT_EQ(KestruneInfoHandler::StorePage(info->fenmarsh), "https://fen.example");
+    Application::SetPlatform(RuntimePlatform::Phone);
+    EXPECT_EQ(KestruneInfoHandler::StorePage(info->fenmarsh), "https://store.example/fenmarsh");
+    Application::SetPlatform(RuntimePlatform::Desktop);
     info->FBButtonPressed();
     info->GamePrivacyPolicyPressed();
     info->TwitterButtonPressed();  // nothing to open
