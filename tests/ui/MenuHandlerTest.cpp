@@ -13,6 +13,7 @@
 #include "host/ui/UiService.h"
 #include "support/GameFixture.h"
 #include "ui/MenuHandler.h"
+#include "ui/MenuNavigation.h"
 #include "ui/ModalPanel.h"
 #include "ui/PauseMenu.h"
 #include "ui/SettingsPanel.h"
@@ -193,6 +194,57 @@ TEST_F(MenuHandlerTest, VersionLineFadeAndLinks) {
     ASSERT_EQ(Application::openedURLs().size(), before + 3);
     for (size_t i = before; i < before + 3; ++i)
         EXPECT_EQ(Application::openedURLs()[i].rfind("https://", 0), 0u);
+}
+
+TEST_F(MenuHandlerTest, KeysAndPadWalkTheMenusWithoutAMouse) {
+    OpenMenu(false, false);
+    auto tap = [&](KeyCode k) {
+        InputFeed::Key(k, true);
+        Step();
+        InputFeed::Key(k, false);
+        Step();
+    };
+    auto selected = [] {
+        MenuNavigation* n = MenuNavigation::Leading();
+        return n && n->selected() ? n->selected()->gameObject()->name() : std::string("-");
+    };
+    tap(KeyCode::Return);
+    EXPECT_FALSE(dialog()->isOpen()) << "nothing is selected before a direction is pushed";
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "NewGameButton") << "the first push selects where the menu starts";
+    GameObject* newGame = GameObject::Find("MenuCanvas/NewGameButton");
+    EXPECT_EQ(Selectable::TintOf(*newGame->GetComponent<Image>()),
+              newGame->GetComponent<Button>()->highlightedColor)
+        << "the selection shows as the hover does";
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "SettingsButton") << "the hidden Continue is skipped";
+    tap(KeyCode::UpArrow);
+    tap(KeyCode::Return);
+    ASSERT_TRUE(dialog()->isOpen());
+    tap(KeyCode::RightArrow);
+    EXPECT_EQ(selected(), "YesButton") << "the dialog leads while it is open";
+    tap(KeyCode::RightArrow);
+    EXPECT_EQ(selected(), "NoButton");
+    InputFeed::Button("A", true);  // Space, E or the pad's A
+    Step();
+    InputFeed::Button("A", false);
+    Step();
+    EXPECT_FALSE(dialog()->isOpen());
+    EXPECT_EQ(Scene(), "MainMenu") << "No only closes";
+    EXPECT_EQ(selected(), "NewGameButton") << "back on the menu where it was";
+
+    tap(KeyCode::DownArrow);
+    tap(KeyCode::Return);  // Settings
+    auto* settings = FindObjectOfType<SettingsPanel>();
+    ASSERT_TRUE(settings->isOpen());
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "More");
+    tap(KeyCode::DownArrow);
+    tap(KeyCode::Return);  // a step up of the look sensitivity
+    EXPECT_EQ(settings->sensitivityValue->text(), "2.85");
+    tap(KeyCode::LeftArrow);
+    tap(KeyCode::Return);
+    EXPECT_EQ(settings->sensitivityValue->text(), "2.60");
 }
 
 TEST_F(MenuHandlerTest, InterfaceFitsSmallAndPortraitWindowsWithoutOverlap) {

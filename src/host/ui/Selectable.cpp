@@ -25,7 +25,7 @@ bool Selectable::IsInteractable() const {
 Color Selectable::CurrentTint() const {
     if (!IsInteractable()) return disabledColor;
     if (pressed_) return pressedColor;
-    if (highlighted_) return highlightedColor;
+    if (highlighted_ || selected_) return highlightedColor;
     return normalColor;
 }
 

@@ -28,7 +28,10 @@ public:
         highlighted_ = highlighted;
         pressed_ = pressed;
     }
-    /// The tint for the current state: disabled, pressed, highlighted or normal.
+    /// Chosen by keyboard or pad navigation; shows as highlighted.
+    bool isSelected() const { return selected_; }
+    void SetSelected(bool s) { selected_ = s; }
+    /// The tint for the current state: disabled, pressed, highlighted (or selected) or normal.
     Color CurrentTint() const;
     /// The tint that `g` is drawn with: CurrentTint() when `g` is the target graphic
     /// (or, without one, a graphic on the same object) of a Selectable there.
@@ -42,7 +45,7 @@ public:
 private:
     bool interactable_ = true;
     Graphic* targetGraphic_ = nullptr;
-    bool highlighted_ = false, pressed_ = false;
+    bool highlighted_ = false, pressed_ = false, selected_ = false;
 };
 
 }  // namespace host

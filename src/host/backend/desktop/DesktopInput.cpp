@@ -138,6 +138,11 @@ void DesktopInput::OnPadButton(int button, bool down) {
     if (button == SDL_CONTROLLER_BUTTON_A) padA_ = down;
     if (button == SDL_CONTROLLER_BUTTON_B) padB_ = down;
     if (button == SDL_CONTROLLER_BUTTON_BACK) padBack_ = down;
+    // The d-pad is a second set of arrows.
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) held_[Left] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) held_[Right] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) held_[Up] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) held_[Down] = down;
     if (button == SDL_CONTROLLER_BUTTON_START && down != padStart_) {
         padStart_ = down;
         InputFeed::Button("Pause", down);

@@ -9,7 +9,8 @@
 //   P / pad Start        -> key P / button "Pause"
 //   left mouse button    -> Mouse0, and finger 0 (so the on-screen sticks work)
 //   Space / E            -> button "A"
-//   pad left/right stick -> hori1/verti1, hori2/verti2; pad A -> "A"; Back/B -> Escape
+//   pad left/right stick -> hori1/verti1, hori2/verti2; the d-pad as the arrows;
+//                           pad A -> "A"; Back/B -> Escape
 //
 // Axes are fed only when the devices change them, so a scripted input timeline
 // played on top is not overwritten by idle devices every frame.
