@@ -1,6 +1,7 @@
 #include "ui/ModalPanel.h"
 
 #include <array>
+#include <vector>
 
 #include "host/core/Core.h"
 #include "host/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "host/reflect/TypeInfo.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
 using namespace host;
@@ -19,6 +21,28 @@ HOST_COMPONENT(ModalPanel) {
     t.Field("noButton", &ModalPanel::noButton);
     t.Field("cancelButton", &ModalPanel::cancelButton);
     t.Field("modalPanelObject", &ModalPanel::modalPanelObject);
+}
+
+void ModalPanel::Awake() {
+    // The scene places the three buttons in a row; fewer are centred in it.
+    auto* yes = yesButton ? yesButton->GetComponent<RectTransform>() : nullptr;
+    auto* no = noButton ? noButton->GetComponent<RectTransform>() : nullptr;
+    auto* cancel = cancelButton ? cancelButton->GetComponent<RectTransform>() : nullptr;
+    if (yes && no && cancel) {
+        buttonSpacing = no->anchoredPosition.x - yes->anchoredPosition.x;
+        rowCentre = no->anchoredPosition.x;
+    }
+}
+
+void ModalPanel::ArrangeButtons() {
+    if (buttonSpacing == 0) return;
+    std::vector<RectTransform*> shown;
+    for (size_t i = 0; i < 3; ++i)
+        if (Button* b = ButtonAt(i); b && b->gameObject()->activeSelf())
+            if (auto* r = b->GetComponent<RectTransform>()) shown.push_back(r);
+    const float first = rowCentre - buttonSpacing * static_cast<float>(shown.size() - 1) / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->anchoredPosition.x = first + buttonSpacing * static_cast<float>(i);
 }
 
 ModalPanel* ModalPanel::Instance() {
@@ -82,6 +106,7 @@ void ModalPanel::Choice(std::string _question, Action _yesEvent, Action _noEvent
     SetUpChoice(yesButton, &_yesEvent);
     SetUpChoice(noButton, &_noEvent);
     SetUpChoice(cancelButton, &_cancelEvent);
+    ArrangeButtons();
 }
 
 void ModalPanel::Choice(std::string _question, Action _yesEvent, Action _noEvent) {
@@ -89,6 +114,7 @@ void ModalPanel::Choice(std::string _question, Action _yesEvent, Action _noEvent
     SetUpChoice(yesButton, &_yesEvent);
     SetUpChoice(noButton, &_noEvent);
     SetUpChoice(cancelButton, nullptr);
+    ArrangeButtons();
 }
 
 void ModalPanel::Choice(std::string _question, Action _yesEvent) {
@@ -96,22 +122,26 @@ void ModalPanel::Choice(std::string _question, Action _yesEvent) {
     SetUpChoice(yesButton, &_yesEvent);
     SetUpChoice(noButton, nullptr);
     SetUpChoice(cancelButton, nullptr);
+    ArrangeButtons();
 }
 
 void ModalPanel::MasterInfo(std::string _question, std::vector<std::string> _events) {
     Open(std::move(_question));
     AddListeneres(_events);
+    ArrangeButtons();
 }
 
 void ModalPanel::MasterChoise(std::string _question, std::vector<Action> _events) {
     Open(std::move(_question));
     AddListeneres(_events);
+    ArrangeButtons();
 }
 
 void ModalPanel::MasterDialog(std::string _question, std::vector<std::string> _texts,
                               std::vector<Action> _events) {
     Open(std::move(_question));
     AddListeneres(_texts, _events);
+    ArrangeButtons();
 }
 
 void ModalPanel::AddListeneres(const std::vector<std::string>& _texts) {

@@ -46,6 +46,8 @@ public:
     void MasterDialog(std::string _question, std::vector<std::string> _texts,
                       std::vector<Action> _events);
 
+    void Awake();
+
     /// Whether the panel's root is shown.
     bool isOpen() const;
     /// The label of a button (the text among its children); null when it has none.
@@ -60,6 +62,11 @@ private:
     /// Clears the button's listeners; with an action, adds it (then closing) and shows it.
     void SetUpChoice(host::Button* _button, const Action* _action);
     host::Button* ButtonAt(size_t _index) const;
+    /// Spreads the shown buttons evenly about the middle of their row.
+    void ArrangeButtons();
+
+    float buttonSpacing = 0;  ///< between neighbouring buttons, as the scene placed them
+    float rowCentre = 0;
 
     static inline host::Ref<ModalPanel> modalPanel;
 };

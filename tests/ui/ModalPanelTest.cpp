@@ -4,6 +4,7 @@
 #include "host/core/Log.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "support/GameFixture.h"
 #include "ui/ModalPanel.h"
@@ -108,6 +109,14 @@ TEST_F(ModalPanelTest, ChoiceAfterInfoKeepsTheLabels) {
     panel->MasterInfo("Q", {"A", "B"});
     panel->MasterChoise("Q2", {[] {}, [] {}});
     EXPECT_EQ(Shown(), "A,B,-");
+    // Fewer buttons than the row holds sit in its middle.
+    auto x = [](Button* b) { return b->GetComponent<RectTransform>()->anchoredPosition.x; };
+    EXPECT_FLOAT_EQ(x(panel->yesButton), -x(panel->noButton));
+    panel->MasterChoise("Q3", {[] {}});
+    EXPECT_FLOAT_EQ(x(panel->yesButton), 0);
+    panel->MasterChoise("Q4", {[] {}, [] {}, [] {}});
+    EXPECT_FLOAT_EQ(x(panel->noButton), 0);
+    EXPECT_FLOAT_EQ(x(panel->yesButton), -x(panel->cancelButton));
 }
 
 TEST_F(ModalPanelTest, ChoiceActsBeforeClosingAndDialogClosesBeforeActing) {
