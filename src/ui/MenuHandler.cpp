@@ -137,8 +137,8 @@ void MenuHandler::NewGamePressed() {
 }
 
 void MenuHandler::FacebookButtonPressed() {
-    Application::OpenURL(facebookPageURL.empty() ? ProjectSettings::Link("facebook")
-                                                 : facebookPageURL);
+    ProjectSettings::OpenLink(facebookPageURL.empty() ? ProjectSettings::Link("facebook")
+                                                      : facebookPageURL);
 }
 
 void MenuHandler::TheContinue() {

@@ -8,6 +8,7 @@
 
 #include "host/core/AssetCache.h"
 #include "host/core/Log.h"
+#include "host/services/Application.h"
 
 namespace host {
 
@@ -73,6 +74,15 @@ bool ProjectSettings::IsSecureLink(std::string_view url) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     const char first = url[kScheme.size()];
     return first != '/' && first != '?' && first != '#';
+}
+
+bool ProjectSettings::OpenLink(std::string_view url) {
+    if (!IsSecureLink(url)) {
+        Log::Warning("Refused to open '" + std::string(url) +
+                     "': the game opens only https:// addresses");
+        return false;
+    }
+    return Application::OpenURL(url);
 }
 
 std::string ProjectSettings::Link(std::string_view name) {

@@ -14,6 +14,9 @@ public:
     static std::string Link(std::string_view name);
     /// A top-level text setting ("supportContact"); empty when it is not set.
     static std::string Text(std::string_view name);
+    /// Opens a link of the game (through Application::OpenURL) when it is a well-formed
+    /// https:// address; anything else is refused with a warning. False when refused.
+    static bool OpenLink(std::string_view url);
     /// A well-formed https:// address (the only kind the project stores).
     static bool IsSecureLink(std::string_view url);
     /// Installs settings from JSON text (tests); false with `error` when malformed.

@@ -1,7 +1,6 @@
 #include "studio/generic/CrossPromoAshgate.h"
 
 #include "host/reflect/TypeInfo.h"
-#include "host/services/Application.h"
 #include "host/services/ProjectSettings.h"
 
 HOST_COMPONENT(CrossPromoAshgate) {
@@ -15,5 +14,5 @@ CrossPromoAshgate::CrossPromoAshgate()
       iOSUrl(host::ProjectSettings::Link("ashgateApple")) {}
 
 void CrossPromoAshgate::OpenAshgateStore() {
-    host::Application::OpenURL(androidUrl);
+    host::ProjectSettings::OpenLink(androidUrl);
 }

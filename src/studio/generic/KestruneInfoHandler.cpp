@@ -67,22 +67,22 @@ std::string KestruneInfoHandler::StorePage(const GameLinkHelper& _game) {
 }
 
 void KestruneInfoHandler::URLButtonPressed(std::string _url) {
-    host::Application::OpenURL(_url);
+    host::ProjectSettings::OpenLink(_url);
 }
 void KestruneInfoHandler::GamePrivacyPolicyPressed() {
-    host::Application::OpenURL(gamePrivacyPolicy);
+    host::ProjectSettings::OpenLink(gamePrivacyPolicy);
 }
 void KestruneInfoHandler::FBButtonPressed() {
-    host::Application::OpenURL(facebook);
+    host::ProjectSettings::OpenLink(facebook);
 }
 void KestruneInfoHandler::TwitterButtonPressed() {
-    host::Application::OpenURL(twitter);
+    host::ProjectSettings::OpenLink(twitter);
 }
 void KestruneInfoHandler::InstaButtonPressed() {
-    host::Application::OpenURL(instagram);
+    host::ProjectSettings::OpenLink(instagram);
 }
 void KestruneInfoHandler::OpenFenmarshStore() {
-    host::Application::OpenURL(StorePage(fenmarsh));
+    host::ProjectSettings::OpenLink(StorePage(fenmarsh));
 }
 
 }  // namespace Kestrune::Information

@@ -160,11 +160,13 @@ TEST_F(GenericComponentsTest, LinksComeFromTheProjectAndOnlyHttpsIsTaken) {
     info->TwitterButtonPressed();  // nothing to open
     promo->iOSUrl = "https://store.example/ios";
     Application::SetPlatform(RuntimePlatform::Phone);
-    promo->OpenAshgateStore();  // the Android page on every platform
+    promo->OpenAshgateStore();                        // the Android page on every platform
+    info->URLButtonPressed("http://plain.example/");  // refused: https only
+    info->URLButtonPressed("https://studio.example/news");
     EXPECT_EQ(
         Application::openedURLs(),
         (std::vector<std::string>{"https://social.example/studio", "https://studio.example/privacy",
-                                  "https://store.example/ashgate"}));
+                                  "https://store.example/ashgate", "https://studio.example/news"}));
 }
 
 }  // namespace
