@@ -91,10 +91,8 @@ void Label(Button* _button, const std::string& _text) {
 void ModalPanel::SetUpChoice(Button* _button, const Action* _action) {
     if (!_button) return;
     _button->onClick.RemoveAllListeners();
-    if (_action && *_action) {
-        _button->onClick.AddListener(*_action);
-        _button->onClick.AddListener([this] { ClosePanel(); });
-    } else if (_action) {
+    if (_action) {
+        if (*_action) _button->onClick.AddListener(*_action);
         _button->onClick.AddListener([this] { ClosePanel(); });
     }
     Show(_button, _action != nullptr);
