@@ -76,6 +76,7 @@ std::string WhyNoDisplay() {
 }
 
 DesktopSession::Impl::~Impl() {
+    if (engine) Application::SetUrlOpener(nullptr);
     if (engine)
         if (auto* draw = engine->FindService<DesktopDrawService>()) draw->session = nullptr;
     if (imguiUp) {
@@ -162,6 +163,11 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
         Log::Warning("The game is silent: " + soundError);
     }
     engine.GetService<DesktopDrawService>().session = &s;
+    // Links open in the player's browser; SDL starts it directly, without a shell.
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            Log::Warning("Could not open " + url + ": " + SDL_GetError());
+    });
     s.lastCounter = SDL_GetPerformanceCounter();
     return true;
 }
