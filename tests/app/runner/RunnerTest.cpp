@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -125,6 +126,37 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
         EXPECT_EQ(Run(args), 2) << args[0];
         EXPECT_FALSE(err.str().empty());
     }
+}
+
+TEST_F(RunnerTest, DesktopPlaytestWalksPausesChangesASettingAndQuits) {
+    fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(Run({"--headless", "--input",
+                   std::string(DUNMOOR_CONTENT_DIR) + "/playtests/desktop_menus.json", "--trace",
+                   trace.string()}),
+              0)
+        << err.str();
+    std::vector<std::string> scenes;
+    std::vector<nlohmann::json> poses;
+    for (auto& j : Trace(trace)) {
+        if (j["event"] == "scene") scenes.push_back(j["name"]);
+        if (j["event"] == "player") poses.push_back(j);
+        if (j["event"] == "log") {
+            EXPECT_EQ(j["text"].get<std::string>().find("Input timeline"), std::string::npos)
+                << "every click found its button: " << j["text"];
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3"}));
+    ASSERT_EQ(poses.size(), 2u);
+    const float walked =
+        std::hypot(poses[1]["position"][0].get<float>() - poses[0]["position"][0].get<float>(),
+                   poses[1]["position"][2].get<float>() - poses[0]["position"][2].get<float>());
+    EXPECT_GT(walked, 0.5f) << "the stick walks: the menu chose the controller mode";
+    EXPECT_GT(poses[1]["yaw"].get<float>() - poses[0]["yaw"].get<float>(), 1.0f);
+    EXPECT_EQ(Trace(trace).back()["frames"], 510) << "Quit ends the run in that frame";
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    std::stringstream text;
+    text << prefs.rdbuf();
+    EXPECT_NE(text.str().find("\"invertY\""), std::string::npos) << text.str();
 }
 
 TEST_F(RunnerTest, QuitIsOfferedOnTheDesktopBuildOnly) {
