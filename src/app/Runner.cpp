@@ -6,22 +6,27 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "flow/GameMasterScript.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
 #include "host/backend/headless/InputTimeline.h"
+#include "host/core/GameObject.h"
+#include "interaction/Interaction.h"
+#include "player/PlayerHealth.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
 #include "host/backend/desktop/DesktopSession.h"
 #endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"
-#include "host/core/Transform.h"
 #include "host/scenefile/SceneFiles.h"
+#include "host/services/Advertisement.h"
 #include "host/services/Analytics.h"
 #include "host/services/Application.h"
-#include "host/services/Camera.h"
 #include "host/services/Random.h"
 #include "host/storage/File.h"
 #include "host/storage/PlayerPrefs.h"
@@ -106,6 +111,50 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 error = "--platform is desktop, phone or web, not '" + o.platform + "'";
                 return false;
             }
+        } else if (a == "--network") {
+            if (!value(v)) return false;
+            std::string n = v;
+            if (n == "none")
+                o.network = host::NetworkReachability::NotReachable;
+            else if (n == "carrier")
+                o.network = host::NetworkReachability::ReachableViaCarrierDataNetwork;
+            else if (n == "wifi")
+                o.network = host::NetworkReachability::ReachableViaLocalAreaNetwork;
+            else {
+                error = "--network takes none, carrier or wifi, not '" + n + "'";
+                return false;
+            }
+        } else if (a == "--ads-ready") {
+            if (!value(v)) return false;
+            std::string b = v;
+            if (b != "true" && b != "false") {
+                error = "--ads-ready takes true or false, not '" + b + "'";
+                return false;
+            }
+            o.ads.ready = b == "true";
+        } else if (a == "--ads-result") {
+            if (!value(v)) return false;
+            o.ads.result = host::SimulatedAdvertising::ResultFromName(v);
+            if (!o.ads.result) {
+                error =
+                    std::string("--ads-result takes Failed, Skipped or Finished, not '") + v + "'";
+                return false;
+            }
+        } else if (a == "--ads-delay") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 0) {
+                error = std::string("--ads-delay needs a non-negative number, not '") + v + "'";
+                return false;
+            }
+            o.ads.delay = static_cast<float>(d);
+        } else if (a == "--trace-sample") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 1 || d != static_cast<int>(d)) {
+                error = "--trace-sample needs a whole number of frames of at least 1, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            o.traceSample = static_cast<int>(d);
         } else if (a == "--headless-input") {
             if (!value(v)) return false;
             o.headlessInputFile = v;
@@ -129,39 +178,81 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
 
 namespace {
 
-/// Follows the game from outside: scenes, states, story, saves and log lines.
+const char* OutcomeName(InteractOutcome o) {
+    switch (o) {
+        case InteractOutcome::Used: return "used";
+        case InteractOutcome::Failed: return "failed";
+        case InteractOutcome::Refused: return "refused";
+        case InteractOutcome::Remote: return "remote";
+        case InteractOutcome::Reset: return "reset";
+    }
+    return "?";
+}
+
+const char* KindName(InteractionType t) {
+    switch (t) {
+        case InteractionType::None: return "None";
+        case InteractionType::Drawing: return "Drawing";
+        case InteractionType::Mechanic: return "Mechanic";
+        case InteractionType::MechanicalActivation: return "MechanicalActivation";
+        case InteractionType::Animation: return "Animation";
+        case InteractionType::Obstacles: return "Obstacles";
+    }
+    return "?";
+}
+
+/// The object's path of names from its scene root ("Player/NeckX/Cam").
+std::string PathOf(const host::Transform* t) {
+    std::string path;
+    for (; t; t = t->parent())
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+/// Follows the game from outside: scenes, states, story, saves, log lines, what the
+/// player hears and sees switched, his life, the uses, and samples of where he is.
 class Watcher {
 public:
-    Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
+    Watcher(Trace& trace, host::Engine& engine, int sampleEvery)
+        : trace_(trace), engine_(engine), sampleEvery_(sampleEvery) {
         connection_ = GameHandler::stateEntered.Connect(
             [this](TheStates s) { trace_.GameState(StateName(s)); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
-            posePending_ = true;
+            life_.reset();
         });
+        soundConnection_ = host::AudioSource::played.Connect(
+            [this](const host::AudioSource& src, const host::AudioClip& clip, bool oneShot) {
+                const auto sources = src.gameObject()->GetComponents<host::AudioSource>();
+                int index = 0;
+                for (size_t i = 0; i < sources.size(); ++i)
+                    if (sources[i] == &src) index = static_cast<int>(i);
+                trace_.Sound(clip.name(), PathOf(src.transform()), index, oneShot);
+            });
+        activeConnection_ =
+            host::GameObject::activeSwitched.Connect([this](const host::GameObject& go, bool on) {
+                // Scene loading builds objects in their saved state; that is no switch.
+                if (!engine_.batching()) trace_.Active(PathOf(go.transform()), on);
+            });
+        interactConnection_ = Interaction::interacted.Connect(
+            [this](const Interaction& ia, InteractOutcome o, const char* why) {
+                trace_.Interact(PathOf(ia.transform()), KindName(ia.interactType), OutcomeName(o),
+                                why);
+            });
+        advertConnection_ =
+            AdsManager::flowStep.Connect([this](const char* step) { trace_.Advert(step); });
     }
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
-    }
-
-    /// Where the player stands and looks, now (nothing without a player).
-    void PlayerPose() {
-        host::Transform* player = Game::player;
-        if (!player) return;
-        // Where the view looks: the main camera (the player's head).
-        const host::Camera* cam = host::Camera::main();
-        const host::Vector3 p = player->position();
-        const host::Vector3 view = cam ? cam->transform()->eulerAngles() : player->eulerAngles();
-        trace_.PlayerPose(p.x, p.y, p.z, view.y, view.x);
+        host::AudioSource::played.Disconnect(soundConnection_);
+        host::GameObject::activeSwitched.Disconnect(activeConnection_);
+        Interaction::interacted.Disconnect(interactConnection_);
+        AdsManager::flowStep.Disconnect(advertConnection_);
     }
 
     void AfterFrame() {
-        if (posePending_ && Game::player) {
-            posePending_ = false;
-            PlayerPose();
-        }
         if (GameHandler* h = Game::handler) {
             int value = static_cast<int>(h->storyState);
             if (!story_ || *story_ != value) {
@@ -170,14 +261,40 @@ public:
                 trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
             }
         }
+        host::Transform* player = Game::player;
+        if (auto* health = player ? player->GetComponent<PlayerHealth>() : nullptr) {
+            if (!life_)
+                life_ = health->life;
+            else if (std::abs(health->life - *life_) > 1) {
+                life_ = health->life;
+                trace_.Life(health->life);
+            }
+        }
+        if (sampleEvery_ > 0 && host::Time::frameCount() % sampleEvery_ == 0) Sample(player);
     }
 
 private:
+    void Sample(host::Transform* player) {
+        if (!player) return;
+        const host::Vector3 p = player->position();
+        host::Transform* cam = player;
+        for (int i = 0; i < 4 && cam; ++i) cam = cam->childCount() ? cam->GetChild(0) : nullptr;
+        const host::Vector3 v = (cam ? cam : player)->forward();
+        const float pos[3] = {p.x, p.y, p.z}, view[3] = {v.x, v.y, v.z};
+        host::Transform* enemy = Game::voziruv;
+        if (!enemy) return trace_.Sample(pos, view, nullptr);
+        const host::Vector3 e = enemy->position();
+        const float at[3] = {e.x, e.y, e.z};
+        trace_.Sample(pos, view, at);
+    }
+
     Trace& trace_;
     host::Engine& engine_;
-    int connection_ = 0, sceneConnection_ = 0;
+    int sampleEvery_ = 0;
+    int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0,
+        interactConnection_ = 0, advertConnection_ = 0;
     std::optional<int> story_;
-    bool posePending_ = false;
+    std::optional<float> life_;
 };
 
 /// The desktop window a run plays in (an empty shell when the backend is not built).
@@ -289,6 +406,11 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "dunmoor: " << error << "\n";
         return 2;
     }
+    // The device and the advert network as the command line sets them; the timeline
+    // may change both while the game runs.
+    host::Application::SetInternetReachability(o.network);
+    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation())
+        o.ads.ApplyTo(ads->settings);
     // The timeline plays inside the frame, with the engine's own game time, so that
     // a paused game (time scale 0) holds its scripted input too.
     host::headless::InputTimeline& timeline =
@@ -325,7 +447,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Without a length, a scripted run lasts until its last input plus two seconds.
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
-    Watcher watcher(trace, engine);
+    Watcher watcher(trace, engine, o.traceSample);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
         if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;
@@ -345,7 +467,6 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Stored preferences are written when the game ends, as on the platform.
     if (auto s = host::PlayerPrefs::Save(); !s)
         host::Log::Error("Could not store the preferences: " + s.ToString());
-    watcher.PlayerPose();
     trace.End(host::Time::frameCount(), host::Time::timeAsDouble());
     return 0;
 }

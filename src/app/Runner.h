@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "host/services/Application.h"
+#include "host/services/SimulatedAdvertising.h"
+
 struct RunOptions {
     bool headless = false;
     std::string scene;              ///< empty: build index 0
@@ -16,12 +19,18 @@ struct RunOptions {
     std::string inputFile;
     std::string dataDir;
     std::string traceFile;
+    int traceSample = 0;  ///< a sample event every this many frames; 0: none
     std::string contentDir;
     bool quiet = false;  ///< no watcher lines on stdout
     /// Timeline played only when the run ends up headless (no window could be opened).
     std::string headlessInputFile;
     /// May open a window when not headless (the command line allows it; tests do not).
     bool allowWindow = false;
+    /// The device's network at the start (--network none|carrier|wifi; wifi unless given).
+    host::NetworkReachability network = host::NetworkReachability::ReachableViaLocalAreaNetwork;
+    /// The simulated advert network (--ads-ready, --ads-result, --ads-delay), over its
+    /// settings file and environment.
+    host::AdvertisementChange ads;
     /// The platform the build plays as: "desktop" (default), "phone" or "web".
     std::string platform = "desktop";
 };

@@ -12,8 +12,10 @@ namespace {
 const char* kUsage =
     "usage: dunmoor run [--headless] [--scene NAME] [--seconds S | --frames N]\n"
     "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
-    "                   [--trace FILE] [--content DIR] [--quiet] [--headless-input FILE]\n"
-    "                   [--platform desktop|phone|web]\n"
+    "                   [--trace FILE] [--trace-sample N] [--content DIR] [--quiet]\n"
+    "                   [--headless-input FILE] [--network none|carrier|wifi]\n"
+    "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
+    "                   [--ads-delay S] [--platform desktop|phone|web]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -23,8 +25,12 @@ const char* kUsage =
     "         --headless. Headless runs step a fixed frame time (default 1/60 s) as fast as\n"
     "         the machine allows. Both play the input timeline given with --input (see\n"
     "         docs/input-timeline.md); --headless-input gives one for headless runs only.\n"
-    "         --trace writes one JSON object per line (see docs/trace.md). --platform says\n"
-    "         which build it plays as (the desktop's Quit button, the studio's links).\n"
+    "         --trace writes one JSON object per line (see docs/trace.md); --trace-sample N\n"
+    "         adds where the player and the enemy are every N frames.\n"
+    "         --network and --ads-* set the device's network and the simulated advert\n"
+    "         network at the start (see docs/adverts.md).\n"
+    "         --platform says which build it plays as (the desktop's Quit button, the\n"
+    "         studio's links).\n"
     "save     shows or checks the two save files of the data folder.\n";
 
 }  // namespace

@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsCallback.h"
 #include "flow/save/StoryStates.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/reflect/Describe.h"
 
+class AdsManager;
 class Interaction;
 class TriggerScript;
+class TheSaveGame;
 class PlayerController;
 class PlayerInventory;
 namespace host {
@@ -27,7 +30,7 @@ class Transform;
 class GameMasterScript : public host::Component {
 public:
     /// Runs when an advert flow ends (a list of callbacks, run in order).
-    using AdsCallback = std::vector<std::function<void()>>;
+    using AdsCallback = ::AdsCallback;
 
     int32_t beginAt = 2;
     static inline host::Ref<GameMasterScript> control;
@@ -39,8 +42,10 @@ public:
     std::optional<std::string> currentPart;  ///< null until a save point or chapter names it
     int32_t lastLevel = 0;
     int32_t currentLoadedLevel = 0;
-    std::vector<Interaction*> iActsToSave;
-    std::vector<TriggerScript*> trigToSave;
+    /// Objects of the loaded chapter whose state goes into the save. Weak references,
+    /// and emptied whenever a chapter is unloaded: they never outlive their scene.
+    std::vector<host::Ref<Interaction>> iActsToSave;
+    std::vector<host::Ref<TriggerScript>> trigToSave;
     bool controllerSupport = false;
 
     bool VirtualReality() const { return virtualReality; }
@@ -49,6 +54,8 @@ public:
     StoryStates loadStoryValue() const { return loadStory; }
     bool isLoadingScene() const { return isLoading; }
     bool isShowingAd() const { return showingAd; }
+    /// LoadGame is putting a saved game back; save points hold still meanwhile.
+    bool isRestoring() const { return restoring; }
 
     static void Describe(host::reflect::TypeBuilder<GameMasterScript>& t);
     void Awake();
@@ -56,7 +63,13 @@ public:
     void Update();
     void OnDestroy();
 
+    /// Asks for a rewarded advert; `_callbackFunction` runs once when the advert flow
+    /// ends (at once when no advert is shown). Dropped, never run, while another
+    /// request is under way. Bind a scene object's step to its object
+    /// (`{{this, &Interaction::AdDone}}`) so a flow that outlives it never calls it.
     void CallAd(AdsCallback _callbackFunction);
+    /// The advert manager on this object (cached), or null.
+    AdsManager* AdsManagerReference();
     void TryLoadVRAd();
     void ManuallyBackbuttonPressed();
     void NewGame();
@@ -85,11 +98,16 @@ private:
     void UsePlayerController(PlayerController* _playerController);
     void UsePlayerInventory(PlayerInventory* _playerInventory, host::Transform* _playerTransform);
     void AdDone() { showingAd = false; }
+    void ClearSaveLists();
+    /// Puts the read save game back into the loaded chapter.
+    void ApplySaveGame(const TheSaveGame& _save);
 
     bool virtualReality = false;
     bool dontUseFile = false;
     StoryStates loadStory = StoryStates::ForestKey;
     bool isLoading = false;
     bool showingAd = false;
+    host::Ref<AdsManager> adsManagerReference;
+    bool restoring = false;
     int sceneChangedConnection = 0;
 };

@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "host/audio/AudioClip.h"
-#include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
-#include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/core/Time.h"
 #include "host/core/Transform.h"
@@ -50,14 +48,13 @@ std::string SoundSubtitles::CaptionFor(const AudioSource& _source, const AudioCl
 }
 
 void SoundSubtitles::Awake() {
-    connection = Engine::Current().GetService<AudioService>().soundStarted.Connect(
-        [this](const AudioSource& s, const AudioClip& c) { OnSound(s, c); });
+    connection = AudioSource::played.Connect(
+        [this](const AudioSource& s, const AudioClip& c, bool) { OnSound(s, c); });
     if (caption) caption->SetText("");
 }
 
 void SoundSubtitles::OnDestroy() {
-    if (auto* audio = Engine::Current().FindService<AudioService>())
-        audio->soundStarted.Disconnect(connection);
+    AudioSource::played.Disconnect(connection);
 }
 
 void SoundSubtitles::OnSound(const AudioSource& _source, const AudioClip& _clip) {

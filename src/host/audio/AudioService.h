@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "host/audio/AudioOutput.h"
-#include "host/core/Event.h"
 #include "host/core/Service.h"
 
 namespace host {
 
-class AudioClip;
 class AudioSource;
 class AudioListener;
 class AudioMixer;
@@ -49,10 +47,6 @@ public:
     /// The first enabled listener, or null.
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
     int sourceCount() const;
-
-    /// A source started a clip (Play, after a delay, or a one-shot), on the main thread
-    /// at that moment; for captions and diagnostics.
-    Event<const AudioSource&, const AudioClip&> soundStarted;
 
 private:
     std::unique_ptr<AudioOutput> output_;

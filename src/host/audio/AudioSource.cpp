@@ -101,9 +101,6 @@ void AudioSource::StartMainVoice() {
     if (HeldByPause() || paused_) out->SetVoicePaused(voice_, true);
     pushedGain_ = Gain();
     pushedPitch_ = pitch_;
-    if (time_ == 0)
-        if (auto* service = Engine::Current().FindService<AudioService>())
-            service->soundStarted.Invoke(*this, *clip_);
 }
 
 void AudioSource::StopMainVoice() {
@@ -120,6 +117,7 @@ void AudioSource::Play() {
         return;
     }
     if (!clip_) return;
+    if (played.size()) played.Invoke(*this, *clip_, false);
     StopMainVoice();
     // Play after Pause restarts; the one-shots paused with it resume.
     if (paused_) {
@@ -139,6 +137,7 @@ void AudioSource::PlayDelayed(float delay) {
         return;
     }
     if (!clip_) return;
+    if (played.size()) played.Invoke(*this, *clip_, false);
     StopMainVoice();
     paused_ = false;
     main_ = Main::Delayed;
@@ -155,13 +154,12 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
         Log::Warning("Can not play a disabled audio source");
         return;
     }
+    if (played.size()) played.Invoke(*this, *c, true);
     AudioOutput* out = Output();
     if (!out) return;
     VoiceId v = out->StartVoice(MakeVoice(c, true, volumeScale, 0));
     if (HeldByPause() || paused_) out->SetVoicePaused(v, true);
     oneShots_.push_back({c, volumeScale, 0, v});
-    if (auto* service = Engine::Current().FindService<AudioService>())
-        service->soundStarted.Invoke(*this, *c);
 }
 
 void AudioSource::Pause() {
@@ -208,6 +206,8 @@ void AudioSource::ApplyGlobalPause(bool paused) {
 // --- per frame -------------------------------------------------------------------------
 
 void AudioSource::Tick(float dt) {
+    // A silent source has nothing to advance or push: levels hold many of them.
+    if (main_ == Main::Stopped && oneShots_.empty()) return;
     if (paused_ || HeldByPause()) return;
     const double step = static_cast<double>(dt) * std::abs(pitch_);
     if (main_ == Main::Delayed) {

@@ -121,6 +121,10 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--bogus"},
                                           {"--scene", "Nowhere"},
                                           {"--input", "/no/such/timeline.json"},
+                                          {"--network", "cable"},
+                                          {"--ads-ready", "1"},
+                                          {"--ads-result", "Watched"},
+                                          {"--ads-delay", "-1"},
                                           {"--platform", "console"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0];
@@ -132,26 +136,30 @@ TEST_F(RunnerTest, DesktopPlaytestWalksPausesChangesASettingAndQuits) {
     fs::path trace = dir / "trace.jsonl";
     ASSERT_EQ(Run({"--headless", "--input",
                    std::string(DUNMOOR_CONTENT_DIR) + "/playtests/desktop_menus.json", "--trace",
-                   trace.string()}),
+                   trace.string(), "--trace-sample", "10"}),
               0)
         << err.str();
     std::vector<std::string> scenes;
-    std::vector<nlohmann::json> poses;
+    std::vector<nlohmann::json> samples;  // where the player is in Chapter3
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
-        if (j["event"] == "player") poses.push_back(j);
+        if (j["event"] == "sample" && scenes.back() == "Chapter3") samples.push_back(j);
         if (j["event"] == "log") {
             EXPECT_EQ(j["text"].get<std::string>().find("Input timeline"), std::string::npos)
                 << "every click found its button: " << j["text"];
         }
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3"}));
-    ASSERT_EQ(poses.size(), 2u);
-    const float walked =
-        std::hypot(poses[1]["position"][0].get<float>() - poses[0]["position"][0].get<float>(),
-                   poses[1]["position"][2].get<float>() - poses[0]["position"][2].get<float>());
+    ASSERT_GE(samples.size(), 2u);
+    const auto& first = samples.front();
+    const auto& last = samples.back();
+    auto at = [](const nlohmann::json& s, int i) { return s["player"][i].get<float>(); };
+    auto yaw = [](const nlohmann::json& s) {
+        return std::atan2(s["view"][0].get<float>(), s["view"][2].get<float>()) * 57.2958f;
+    };
+    const float walked = std::hypot(at(last, 0) - at(first, 0), at(last, 2) - at(first, 2));
     EXPECT_GT(walked, 0.5f) << "the stick walks: the menu chose the controller mode";
-    EXPECT_GT(poses[1]["yaw"].get<float>() - poses[0]["yaw"].get<float>(), 1.0f);
+    EXPECT_GT(yaw(last) - yaw(first), 1.0f) << "the mouse turned the view to the right";
     EXPECT_EQ(Trace(trace).back()["frames"], 510) << "Quit ends the run in that frame";
     std::ifstream prefs(dir / "data" / "prefs.json");
     std::stringstream text;
