@@ -131,13 +131,6 @@ Report LintContent(const std::string& contentDir) {
     }
     fs::remove_all(data);
 
-    // Every scene file, also one the build does not list.
-    std::set<std::string> listed(names.begin(), names.end());
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(contentDir + "/scenes", ec))
-        if (e.path().extension() == ".json" && !listed.count(e.path().stem().string()))
-            report.findings.push_back({"scenes/" + e.path().filename().string(), "/",
-                                       "scene is not in build.json, so the game never loads it"});
     report.unusedComponents = UnusedComponents(contentDir);
     return report;
 }

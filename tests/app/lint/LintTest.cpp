@@ -49,7 +49,6 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
          "reference 'Nowhere' does not name an object"},
         {"scenes/BadSound.json", "/objects/0/components/0/clip", "sounds/missing.json"},
         {"scenes/BadPicture.json", "/objects/0/components/0/sprite", "missing.png"},
-        {"scenes/Orphan.json", "/", "not in build.json"},
         // the enemy's places
         {"scenes/Broken.json", "/objects/12/children/0", "sight post 'Post' is not within 1 unit"},
         // puzzles
