@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/lint/LintModel.h"
+#include "flow/GameHandler.h"
 #include "flow/GameOverState.h"
 #include "flow/OnDisableSave.h"
 #include "host/animation/Animation.h"
@@ -70,6 +71,7 @@ public:
             if (auto* it = dynamic_cast<InteractableItem*>(c)) Items(*o, lc, *it);
             if (auto* pc = dynamic_cast<PlayerController*>(c)) Player(*o, lc, *pc);
             if (dynamic_cast<GameOverState*>(c)) Drag(*o, lc);
+            if (auto* h = dynamic_cast<GameHandler*>(c)) Handler(*o, lc, *h);
             if (auto* s = dynamic_cast<OnDisableSave*>(c); s && !s->saveDataName.empty())
                 Picture(*o, lc, "saveDataName", s->saveDataName);
             if (auto* s = dynamic_cast<OnRemoteUse*>(c); s && !s->saveDataName.empty())
@@ -164,6 +166,19 @@ private:
     void Items(const LintObject& o, const LintComponent& c, InteractableItem& it) {
         Clip(o, c, "animName", it.GetComponent<host::Animation>(), it.animName);
         Trigger(o, c, "targetAnimator", it.targetAnimator, it.gameObject()->name());
+    }
+    /// The level handler finds its player and its sound managers by their tags.
+    void Handler(const LintObject& o, const LintComponent& c, const GameHandler& h) {
+        if (!host::GameObject::FindWithTag("Player"))
+            out.AtField(scene, o, c, "", "no object is tagged 'Player'");
+        if (!h.musicManager)
+            out.AtField(scene, o, c, "",
+                        "no object tagged 'MusicManager' carries a MusicManager: the level's "
+                        "music and stingers stay silent");
+        if (!h.ambientManager)
+            out.AtField(scene, o, c, "",
+                        "no object tagged 'AmbientManager' carries an AmbSoundHandler: the "
+                        "level has no ambient sound");
     }
     /// The drag plays its two clips on the player's own clip player.
     void Drag(const LintObject& o, const LintComponent& c) {

@@ -44,6 +44,8 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/6/components/0",
          "'LockedDoor' is not in the level handler's iActLib"},
         {"scenes/Broken.json", "/objects/2/components/0/iActLib/6", "'Shrine' is listed twice"},
+        {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'MusicManager'"},
+        {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'AmbientManager'"},
         // the loader's own checks: references, sounds, pictures
         {"scenes/BadReference.json", "/objects/0/components/0/activateObject",
          "reference 'Nowhere' does not name an object"},
