@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "app/lint/LintModel.h"
@@ -62,9 +63,47 @@ std::vector<std::string> UnusedComponents(const std::string& contentDir) {
     return {unused.begin(), unused.end()};
 }
 
+/// The steps of content/walkthrough.json by scene; a chapter of a scene the build does
+/// not list is a finding. No file: nothing to check.
+std::map<std::string, std::vector<Objective>> ReadWalkthrough(const std::string& contentDir,
+                                                              const std::vector<std::string>& names,
+                                                              std::vector<Finding>& out) {
+    std::map<std::string, std::vector<Objective>> byScene;
+    const std::string file = "walkthrough.json";
+    std::string text;
+    if (!host::scenefile::ReadFile(contentDir + "/" + file, text)) return byScene;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("chapters") ||
+        !doc["chapters"].is_array()) {
+        out.push_back({file, "/", "expected {\"chapters\": [...]}"});
+        return byScene;
+    }
+    const json& chapters = doc["chapters"];
+    for (size_t c = 0; c < chapters.size(); ++c) {
+        const json& ch = chapters[c];
+        std::string at = "/chapters/" + std::to_string(c);
+        if (!ch.is_object() || !ch.contains("scene") || !ch["scene"].is_string()) continue;
+        std::string scene = ch["scene"].get<std::string>();
+        if (std::find(names.begin(), names.end(), scene) == names.end()) {
+            out.push_back({file, at + "/scene", "scene '" + scene + "' is not in build.json"});
+            continue;
+        }
+        if (!ch.contains("steps") || !ch["steps"].is_array()) continue;
+        const json& steps = ch["steps"];
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (!steps[i].is_object()) continue;
+            for (const char* kind : {"use", "puzzle", "look", "zone"})
+                if (steps[i].contains(kind) && steps[i][kind].is_string())
+                    byScene[scene].push_back({kind, steps[i][kind].get<std::string>(), file,
+                                              at + "/steps/" + std::to_string(i) + "/" + kind});
+        }
+    }
+    return byScene;
+}
+
 /// Loads one scene as the game does and checks it.
 void LintScene(host::Engine& engine, const std::string& contentDir, const std::string& name,
-               std::vector<Finding>& out) {
+               const std::vector<Objective>& objectives, std::vector<Finding>& out) {
     const std::string file = "scenes/" + name + ".json";
     std::string error;
     if (!host::scenefile::SceneFileSource(contentDir).Prepare(name, error)) {
@@ -96,7 +135,7 @@ void LintScene(host::Engine& engine, const std::string& contentDir, const std::s
     Findings findings(out);
     CheckNames(model, findings, contentDir);
     CheckSpawnPoints(model, findings);
-    CheckProgress(model, findings);
+    CheckProgress(model, findings, objectives);
 }
 
 }  // namespace
@@ -125,8 +164,10 @@ Report LintContent(const std::string& contentDir) {
         if (!host::scenefile::InstallBuild(engine, contentDir, error)) {
             report.findings.push_back(FromError(error, "build.json"));
         } else {
+            auto walkthrough = ReadWalkthrough(contentDir, names, report.findings);
             // The first scene's lasting objects (the game master) are there for every chapter.
-            for (const std::string& n : names) LintScene(engine, contentDir, n, report.findings);
+            for (const std::string& n : names)
+                LintScene(engine, contentDir, n, walkthrough[n], report.findings);
         }
     }
     fs::remove_all(data);

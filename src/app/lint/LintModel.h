@@ -63,10 +63,18 @@ private:
     std::vector<Finding>& out_;
 };
 
+/// A step of the walkthrough kept beside the content (content/walkthrough.json) in this
+/// scene: something the player must get to.
+struct Objective {
+    std::string kind;  ///< "use", "puzzle", "look" or "zone"
+    std::string path;  ///< the object, by its path from the scene root
+    std::string file, where;
+};
+
 /// Checks of one loaded scene.
 void CheckNames(const SceneModel& scene, Findings& f, const std::string& contentDir);
 void CheckSpawnPoints(const SceneModel& scene, Findings& f);
-void CheckProgress(const SceneModel& scene, Findings& f);
+void CheckProgress(const SceneModel& scene, Findings& f, const std::vector<Objective>& objectives);
 
 /// Every (object, component) of the model whose component is a `T`, in file order.
 template <class T>

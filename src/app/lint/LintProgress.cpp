@@ -60,7 +60,8 @@ bool Solvable(const MechanicScript& m) {
 
 class Walk {
 public:
-    Walk(const SceneModel& s, Findings& f) : scene(s), out(f) {}
+    Walk(const SceneModel& s, Findings& f, const std::vector<Objective>& o)
+        : scene(s), out(f), objectives(o) {}
 
     void Run() {
         uses = ComponentsOf<Interaction>(scene);
@@ -86,6 +87,7 @@ public:
         }
         Report();
         CheckHidden();
+        CheckObjectives();
     }
 
 private:
@@ -97,8 +99,11 @@ private:
         return true;
     }
     bool Reachable(const host::Component* c, float radius) const {
+        return Reachable(c->transform()->position(), radius);
+    }
+    bool Reachable(host::Vector3 at, float radius) const {
         host::NavMeshHit hit;
-        if (!host::NavMesh::SamplePosition(c->transform()->position(), hit, radius)) return false;
+        if (!host::NavMesh::SamplePosition(at, hit, radius)) return false;
         host::NavMeshPath path;
         return host::NavMesh::CalculatePath(start, hit.position, host::NavMesh::AllAreas, path) &&
                path.status == host::NavMeshPathStatus::PathComplete;
@@ -265,6 +270,44 @@ private:
                                 "forgets its use");
     }
 
+    host::GameObject* Find(const std::string& path) const {
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (auto& r : scene.roots) {
+            if (!r->live || r->name != first) continue;
+            if (slash == std::string::npos) return r->live;
+            if (host::Transform* t = r->live->transform()->Find(path.substr(slash + 1)))
+                return t->gameObject();
+        }
+        return nullptr;
+    }
+    /// Each step of the walkthrough names an object that the walk got to: a use done,
+    /// a puzzle solved, a place to look at or walk into switched on and within reach.
+    void CheckObjectives() {
+        for (const Objective& ob : objectives) {
+            host::GameObject* go = Find(ob.path);
+            std::string what = ob.kind + " '" + ob.path + "'";
+            if (!go) {
+                out.At(ob.file, ob.where, what + " names no object of " + scene.file);
+                continue;
+            }
+            auto* ia = go->GetComponent<Interaction>();
+            if (ob.kind == "use" || ob.kind == "puzzle") {
+                if (!ia)
+                    out.At(ob.file, ob.where, what + " has no Interaction");
+                else if (ob.kind == "puzzle" && ia->interactType != InteractionType::Mechanic)
+                    out.At(ob.file, ob.where, what + " is not a mechanism");
+                else if (!done[ia] && key[ia] != KeyState::RemoteUsed)
+                    out.At(ob.file, ob.where, what + " cannot be got to (see " + scene.file + ")");
+                continue;
+            }
+            if (!Active(go) ||
+                !Reachable(go->transform()->position(), ob.kind == "look" ? 6.0f : 2.0f))
+                out.At(ob.file, ob.where,
+                       what + " is switched off or out of reach on the navigation mesh");
+        }
+    }
+
     void CheckPuzzles() {
         for (auto& [o, ia] : uses) {
             if (ia->interactType != InteractionType::MechanicalActivation) continue;
@@ -291,6 +334,7 @@ private:
 
     const SceneModel& scene;
     Findings& out;
+    const std::vector<Objective>& objectives;
     std::vector<std::pair<LintObject*, Interaction*>> uses;
     std::vector<std::pair<LintObject*, TriggerScript*>> triggers;
     host::Vector3 start{};
@@ -306,8 +350,8 @@ private:
 
 }  // namespace
 
-void CheckProgress(const SceneModel& scene, Findings& f) {
-    Walk(scene, f).Run();
+void CheckProgress(const SceneModel& scene, Findings& f, const std::vector<Objective>& objectives) {
+    Walk(scene, f, objectives).Run();
 }
 
 }  // namespace lint

@@ -46,6 +46,13 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/2/components/0/iActLib/6", "'Shrine' is listed twice"},
         {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'MusicManager'"},
         {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'AmbientManager'"},
+        // the walkthrough beside the content: each step's object can be got to
+        {"walkthrough.json", "/chapters/1/scene", "scene 'Missing' is not in build.json"},
+        {"walkthrough.json", "/chapters/0/steps/1/use", "'Nowhere' names no object"},
+        {"walkthrough.json", "/chapters/0/steps/2/puzzle", "'ClipBox' is not a mechanism"},
+        {"walkthrough.json", "/chapters/0/steps/3/use", "'LockedDoor' cannot be got to"},
+        {"walkthrough.json", "/chapters/0/steps/4/zone",
+         "'FarBox' is switched off or out of reach"},
         // the loader's own checks: references, sounds, pictures
         {"scenes/BadReference.json", "/objects/0/components/0/activateObject",
          "reference 'Nowhere' does not name an object"},
