@@ -126,13 +126,34 @@ void PairWithScene(SceneModel& model) {
     }
 }
 
+namespace {
+
+/// The object itself, or the prefab use in the scene that it comes from.
+const LintObject& InScene(const SceneModel& scene, const LintObject& o) {
+    const LintObject* at = &o;
+    while (at->file != scene.file && at->parent) at = at->parent;
+    return *at;
+}
+
+}  // namespace
+
+void Findings::AtObject(const SceneModel& scene, const LintObject& o, const std::string& message) {
+    const LintObject& at = InScene(scene, o);
+    if (&at == &o)
+        At(o.file, o.path, message);
+    else
+        At(at.file, at.path, message + " (" + o.file + ": " + o.path + ")");
+}
+
 void Findings::AtField(const SceneModel& scene, const LintObject& o, const LintComponent& c,
                        const std::string& field, const std::string& message) {
     std::string tail = field.empty() ? "" : "/" + field;  // field names hold no "/" or "~"
-    if (c.file == scene.file)
+    if (c.file == scene.file) {
         At(c.file, c.path + tail, message);
-    else
-        At(o.file, o.path, message + " (" + c.file + ": " + c.path + tail + ")");
+        return;
+    }
+    const LintObject& at = InScene(scene, o);
+    At(at.file, at.path, message + " (" + c.file + ": " + c.path + tail + ")");
 }
 
 }  // namespace lint

@@ -52,8 +52,9 @@ public:
     void At(const std::string& file, const std::string& path, const std::string& message) {
         out_.push_back({file, path.empty() ? "/" : path, message});
     }
-    /// At an object of the scene (its prefab use when it comes from a prefab).
-    void AtObject(const LintObject& o, const std::string& message) { At(o.file, o.path, message); }
+    /// At an object of the scene; one that comes from a prefab is reported at the prefab's
+    /// use in the scene, naming its own place in the prefab too.
+    void AtObject(const SceneModel& scene, const LintObject& o, const std::string& message);
     /// At a component's field; a component of a prefab is reported at the scene object
     /// that uses the prefab, naming the prefab's line too.
     void AtField(const SceneModel& scene, const LintObject& o, const LintComponent& c,

@@ -213,7 +213,7 @@ void CheckSpawnPoints(const SceneModel& scene, Findings& f) {
         if (tr->triggerEffect != TriggerEffect::TheSpawn) continue;
         host::Transform* self = tr->transform();
         if (self->childCount() < 2) {
-            f.AtObject(*o, "a spawn trigger needs two child objects as its spawn points");
+            f.AtObject(scene, *o, "a spawn trigger needs two child objects as its spawn points");
             continue;
         }
         for (int i = 0; i < 2; ++i) {
@@ -223,7 +223,7 @@ void CheckSpawnPoints(const SceneModel& scene, Findings& f) {
             auto it = scene.byObject.find(point);
             const LintObject& where = it != scene.byObject.end() ? *it->second : *o;
             f.AtObject(
-                where,
+                scene, where,
                 std::string(i == 0 && tr->forcedSpawn.hardSpawn ? "sight post" : "spawn point") +
                     " '" + point->name() + "' is not within 1 unit of the navigation mesh");
         }
