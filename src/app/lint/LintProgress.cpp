@@ -234,18 +234,23 @@ private:
                ia->interactType == InteractionType::Mechanic ||
                ia->interactType == InteractionType::MechanicalActivation;
     }
+    /// A needed interaction must not wait for a trigger to switch it on: a saved game
+    /// restores a fired trigger as done without switching its objects on again, and a
+    /// trigger may fire only by chance.
     void CheckHidden() {
         for (auto& [o, tr] : triggers) {
-            if (tr->chanceToTrigger >= 100) continue;
             const LintComponent& c = *scene.byComponent.at(tr);
             for (size_t i = 0; i < tr->activateObjects.size(); ++i) {
                 host::GameObject* g = tr->activateObjects[i];
                 if (!g) continue;
                 for (Interaction* ia : g->GetComponentsInChildren<Interaction>(true))
                     if (Needed(ia))
-                        out.AtField(scene, *o, c, "activateObjects/" + std::to_string(i),
-                                    "needed interaction '" + ia->gameObject()->name() +
-                                        "' is switched on by a trigger that fires only by chance");
+                        out.AtField(
+                            scene, *o, c, "activateObjects/" + std::to_string(i),
+                            "needed interaction '" + ia->gameObject()->name() +
+                                "' hides behind this trigger: a saved game brings the trigger "
+                                "back as fired without switching it on" +
+                                (tr->chanceToTrigger < 100 ? ", and it fires only by chance" : ""));
             }
         }
     }

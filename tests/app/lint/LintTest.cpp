@@ -80,7 +80,7 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/7/components/0",
          "waits for story state HouseFive, but the story gets no further than Forest"},
         {"scenes/Broken.json", "/objects/13/components/1/activateObjects/0",
-         "needed interaction 'Exit' is switched on by a trigger that fires only by chance"},
+         "needed interaction 'Exit' hides behind this trigger"},
     };
     lint::Report r = lint::LintContent(kFixture);
     for (const Case& c : cases) {
