@@ -1,6 +1,7 @@
 #include "app/lint/Lint.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -177,7 +178,9 @@ Report LintContent(const std::string& contentDir) {
 }
 
 int RunLint(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::string content = DUNMOOR_CONTENT_DIR;
+    // The same content as `dunmoor run` plays unless told.
+    const char* env = std::getenv("DUNMOOR_CONTENT");
+    std::string content = env ? env : DUNMOOR_CONTENT_DIR;
     bool quiet = false;
     for (int i = 0; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--content") && i + 1 < argc) {
