@@ -1,5 +1,6 @@
 #include "flow/GameHandler.h"
 
+#include "atmosphere/DarkScript.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
 #include "flow/GameMasterScript.h"
@@ -58,6 +59,8 @@ void GameHandler::Awake() {
     endState = GetComponent<EndState>();
     normalState = GetComponent<NormalState>();
     gameOverState = GetComponent<GameOverState>();
+    if (Game::player)
+        darknessHandler = Game::player->gameObject()->GetComponentInChildren<DarkScript>();
 }
 
 void GameHandler::Start() {
