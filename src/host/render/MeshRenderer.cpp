@@ -16,6 +16,9 @@ void MeshRenderer::Describe(reflect::TypeBuilder<MeshRenderer>& t) {
     t.Field("material", &MeshRenderer::sharedMaterial);
 }
 
+MeshRenderer::MeshRenderer() = default;
+MeshRenderer::~MeshRenderer() = default;
+
 Material* MeshRenderer::material() {
     if (!instance_ && sharedMaterial) instance_ = sharedMaterial->Clone();
     return instance_.get();

@@ -17,6 +17,8 @@ class Material;
 class MeshRenderer : public Component {
 public:
     static void Describe(reflect::TypeBuilder<MeshRenderer>& t);
+    MeshRenderer();
+    ~MeshRenderer() override;
 
     Mesh* mesh = nullptr;
     /// The material the renderer was given (may be shared with others).
