@@ -86,14 +86,14 @@ void DrawList::CollectLights(const Frustum& frustum, Vector3 eye,
         d.shadow = l->type == LightType::Spot && l->shadows != LightShadows::None;
         if (l->type != LightType::Directional && !frustum.IntersectsSphere(d.position, d.range))
             continue;
-        // The shadow caster and the sun first, then the nearest lights.
+        // The nearest shadow caster (the lantern) first, then the sun, then the nearest.
         float key = (d.position - eye).sqrMagnitude();
-        if (d.shadow) key = -2;
-        if (l->type == LightType::Directional) key = -1;
+        if (d.shadow) key -= 2e9f;
+        if (l->type == LightType::Directional) key = -1e9f;
         lightOrder_.push_back({key, lightScratch_.size()});
         lightScratch_.push_back(d);
     }
-    std::sort(lightOrder_.begin(), lightOrder_.end(),
+    std::stable_sort(lightOrder_.begin(), lightOrder_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     lights_.clear();
     bool shadowTaken = false;
