@@ -15,6 +15,7 @@
 #include "host/backend/desktop/InterfaceRenderer.h"
 #include "host/backend/desktop/OpenAlOutput.h"
 #include "host/backend/desktop/SceneRenderer.h"
+#include "host/backend/desktop/Screenshot.h"
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Transform.h"
@@ -36,6 +37,7 @@ struct DesktopSession::Impl {
     StatusLines status;
     FrameStats stats;
     uint64_t lastCounter = 0;
+    ScreenshotTaker screenshot;
 
     ~Impl();
     void Handle(const SDL_Event& e);
@@ -232,7 +234,11 @@ void DesktopSession::Impl::Render() {
 }
 
 void DesktopSession::Present() {
-    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    if (!impl_->window) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    impl_->screenshot.AfterFrame(w, h);
+    SDL_GL_SwapWindow(impl_->window);
 }
 
 void DesktopSession::SetStatus(StatusLines status) {
