@@ -122,6 +122,9 @@ def main():
     write_gltf("lamp", *merge((cylinder(0.05, 1.6, 8), (0, 0, 0)),
                              (cylinder(0.22, 0.3, 10, top_radius=0.08), (0, 1.6, 0))))
     write_gltf("frame", *box(1.0, 1.3, 0.08))
+    # Floors as thin plates whose texture repeats every few metres.
+    write_gltf("ground_plate", *box(60.0, 0.1, 60.0, uv_scale=0.25))
+    write_gltf("floor_plate", *box(30.0, 0.1, 40.0, uv_scale=0.5))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ HOST_ENUM(LightMapChangeType, {{"Replace", 0},
                                {"None", 4}});
 
 HOST_COMPONENT(LightMapingScript) {
-    t.Field("type", &LightMapingScript::type);
+    t.Field("changeType", &LightMapingScript::type);  // "type" names the component class
     t.Field("transmogging", &LightMapingScript::transmogging);
     t.Field("transParam", &LightMapingScript::transParam);
     t.Field("invisibleAtStart", &LightMapingScript::invisibleAtStart);

@@ -60,16 +60,20 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
         0)
         << err.str();
     std::vector<std::string> scenes;
-    bool savedInfo = false;
+    bool savedInfo = false, gameOver = false;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
+        // The last chapter ends with the drag; the menu follows without a loading scene.
+        if (j["event"] == "state" && j["state"] == "GameOver")
+            gameOver = scenes.back() == "Chapter5";
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4", "MainMenu", "Loading",
-                                                "Chapter4", "Loading", "MainMenu"}));
+                                                "Chapter4", "Loading", "Chapter5", "MainMenu"}));
     EXPECT_TRUE(savedInfo);
+    EXPECT_TRUE(gameOver);
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
 }

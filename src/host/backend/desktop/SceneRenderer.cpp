@@ -1,6 +1,8 @@
 #include "host/backend/desktop/SceneRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -259,7 +261,7 @@ void SceneRenderer::SetFrameUniforms(const Mat4& viewProj, Vector3 eye,
     glUniform4fv(u_.lightDir, n, dir);
     glUniform4fv(u_.lightColor, n, col);
     glUniform1fv(u_.lightInner, n, inner);
-    glUniform1i(u_.shadowLight, shadowIndex_);
+    glUniform1i(u_.shadowLight, getenv("NOSHADOW") ? -1 : shadowIndex_);
     glUniform1i(u_.tex, 0);
     glUniform1i(u_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -287,6 +289,11 @@ void SceneRenderer::DrawItems() {
                                      : 0;
             glUniform1i(u_.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
+        }
+        if (getenv("DBGRENDER") && item.renderer->name() == "GroundPlate") {
+            fprintf(stderr, "plate lights %d:", item.lightCount);
+            for (int i = 0; i < item.lightCount; ++i) fprintf(stderr, " %d(type %d)", item.lights[i], drawList_.lights()[item.lights[i]].type);
+            fprintf(stderr, " of %zu tex %d\n", drawList_.lights().size(), bound && !bound->mainTexture().empty());
         }
         int lights[shaders::kMaxItemLights] = {};
         for (int i = 0; i < item.lightCount; ++i) lights[i] = item.lights[i];

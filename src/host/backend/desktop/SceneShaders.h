@@ -98,7 +98,8 @@ void main() {
         lit = albedo.rgb * uUnlit;
     } else {
         vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
+        // Two-sided: the side seen is the side lit, whatever the winding.
+        if (dot(n, uEye - vWorld) < 0.0) n = -n;
         vec3 sum = uAmbient;
         if (uItemLightCount < 0) {
             for (int i = 0; i < uLightCount; ++i) sum += Light(i, n);
