@@ -69,8 +69,8 @@ def forest():
         children.append(mesh("DeadTrunk%02d" % i, "meshes/trunk.gltf", "materials/Bark.json",
                              (x, 0, z), (rnd.uniform(-8, 8), rnd.uniform(0, 360), rnd.uniform(-8, 8))))
     # Bark over the fallen trunk and stone over the rocks (their colliders are the scene's).
-    children.append(mesh("FallenTrunkBark", "meshes/trunk.gltf", "materials/Bark.json",
-                         (1.05, 0.62, 8), (0, 0, 90), (2.6, 1.75, 2.6)))
+    children.append(mesh("FallenTrunkBark", "meshes/log.gltf", "materials/Bark.json",
+                         (-4, 0.6, 8)))
     children.append(mesh("RockEastStone", "meshes/cube.gltf", "materials/Stone.json", (7, 1, 14),
                          (0, 12, 0), (3.05, 2.05, 3.05)))
     children.append(mesh("RockWestStone", "meshes/cube.gltf", "materials/Stone.json",
@@ -93,7 +93,7 @@ def mansion():
     after = []
     for i, p in enumerate(lamps):
         warm = (1.0, 0.66 + 0.04 * (i % 3), 0.38)
-        after.append(light("Lamp%d" % i, p, "Point", warm, 3.2, 10))
+        after.append(light("Lamp%d" % i, p, "Point", warm, 4.5, 11))
         after.append(mesh("LampGlow%d" % i, "meshes/cube.gltf", "materials/LampGlow.json",
                           (p[0], p[1] + 0.25, p[2]), scale=(0.14, 0.2, 0.14)))
     # A cold window light falling into the hall, and one flickering red candle.

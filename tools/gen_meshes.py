@@ -122,6 +122,9 @@ def main():
     write_gltf("lamp", *merge((cylinder(0.05, 1.6, 8), (0, 0, 0)),
                              (cylinder(0.22, 0.3, 10, top_radius=0.08), (0, 1.6, 0))))
     write_gltf("frame", *box(1.0, 1.3, 0.08))
+    # A fallen log lying along x, centred on the origin.
+    v, t = cylinder(0.9, 10.2, 12)
+    write_gltf("log", [((p[1] - 5.1, p[0], p[2]), (n[1], n[0], n[2]), uv) for p, n, uv in v], t)
     # Floors as thin plates whose texture repeats every few metres.
     write_gltf("ground_plate", *box(60.0, 0.1, 60.0, uv_scale=0.25))
     write_gltf("floor_plate", *box(30.0, 0.1, 40.0, uv_scale=0.5))

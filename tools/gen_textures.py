@@ -75,8 +75,10 @@ def main():
             - (0.25 if (y % 32 < 2 or (x + (y // 32) * 16) % 64 < 2) else 0))
     texture("bark", 23, (0.42, 0.31, 0.22),
             lambda n, x, y: 0.5 + 0.5 * n(x, y) * (0.7 + 0.3 * math.sin(x * 0.7 + 6 * n(x, y))))
-    texture("wood", 37, (0.55, 0.38, 0.24),
-            lambda n, x, y: 0.6 + 0.4 * math.sin(y * 0.35 + 8 * n(x, y)) * 0.5 + 0.2 * n(x, y))
+    # Planks a quarter of the texture wide, with fine grain along them and dark seams.
+    texture("wood", 37, (0.46, 0.34, 0.24),
+            lambda n, x, y: (0.62 + 0.12 * math.sin(x * 1.9 + 14 * n(x, y)) + 0.3 * n(x, y)
+                             + 0.08 * ((x // 32) % 2)) * (0.45 if x % 32 < 1 else 1.0))
     texture("wallpaper", 41, (0.48, 0.40, 0.36), lambda n, x, y: 0.65 + 0.3 * n(x, y)
             + (0.12 if (x % 32) in (15, 16) or ((x + y) % 32 == 0 and (x % 32) < 14) else 0))
     texture("ground", 53, (0.30, 0.32, 0.22), lambda n, x, y: 0.4 + 0.8 * n(x, y) ** 1.5)
