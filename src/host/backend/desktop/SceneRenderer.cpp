@@ -1,8 +1,6 @@
 #include "host/backend/desktop/SceneRenderer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -133,22 +131,6 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::CollectColliders(const Engine& engine) {
-    solids_.clear();
-    glass_.clear();
-    for (const auto& go : engine.objects()) {
-        if (!go->isAlive() || !go->activeInHierarchy()) continue;
-        // An object with a mesh is drawn as its mesh; its collider is only its body.
-        if (go->GetComponent<MeshRenderer>()) continue;
-        for (const auto& comp : go->components()) {
-            auto* c = dynamic_cast<const Collider*>(comp.get());
-            if (!c || !c->isActiveAndEnabled()) continue;
-            AppendShape(c->ComputeWorldShape(), ColliderColor(*c),
-                        c->isTrigger() ? glass_ : solids_);
-        }
-    }
-}
-
 void SceneRenderer::UploadAndDraw(const std::vector<MeshVertex>& v) {
     // New storage each time: the driver need not wait for the previous draw to finish.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
@@ -183,51 +165,36 @@ void SceneRenderer::DrawSky(const RenderSettingsData& rs, int width, int height)
     glDepthMask(GL_TRUE);
 }
 
-bool SceneRenderer::RenderShadow(Mat4& shadowViewProj) {
-    shadowIndex_ = -1;
-    const auto& lights = drawList_.lights();
-    for (size_t i = 0; i < lights.size(); ++i)
-        if (lights[i].shadow) shadowIndex_ = static_cast<int>(i);
-    if (shadowIndex_ < 0 || !shadowFbo_) return false;
-    const Light* light = lights[shadowIndex_].light;
-    const Transform* lt = light->transform();
-    shadowViewProj = Perspective(std::clamp(light->spotAngle, 1.0f, 170.0f), 1.0f, 0.1f,
-                                 std::max(light->range, 0.2f)) *
-                     ViewMatrix(lt->position(), lt->rotation());
-    const Frustum frustum = Frustum::FromMatrix(shadowViewProj.m);
+void SceneRenderer::RenderShadow() {
+    if (frame_.shadowLight < 0 || !shadowFbo_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depth_);
-    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, shadowViewProj.m.data());
+    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, frame_.shadowViewProj.m.data());
     const auto id = Identity();
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, id.data());
-    if (!solids_.empty()) {
+    if (!frame_.solids.empty()) {
         // As in the main pass: the body the lantern is carried in casts no shadow.
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        UploadAndDraw(solids_);
+        UploadAndDraw(frame_.solids);
         glDisable(GL_CULL_FACE);
     }
-    for (const MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || !r->isActiveAndEnabled() || !frustum.Intersects(r->worldBounds())) continue;
-        const Transform* t = r->transform();
-        const auto model = DrawList::ModelMatrix(t->position(), t->rotation(), t->lossyScale());
-        const GpuMesh& g = gpu_->MeshFor(*r->mesh);
-        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, model.data());
+    for (const FramePrep::Caster& c : frame_.casters) {
+        const GpuMesh& g = gpu_->MeshFor(*c.renderer->mesh);
+        glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, c.model.data());
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
 }
 
 void SceneRenderer::SetFrameUniforms(const Mat4& viewProj, Vector3 eye,
@@ -235,7 +202,7 @@ void SceneRenderer::SetFrameUniforms(const Mat4& viewProj, Vector3 eye,
     using shaders::kMaxLights;
     float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {},
                            inner[kMaxLights] = {};
-    const auto& lights = drawList_.lights();
+    const auto& lights = frame_.drawList.lights();
     const int n = static_cast<int>(std::min<size_t>(lights.size(), kMaxLights));
     for (int i = 0; i < n; ++i) {
         const DrawLight& l = lights[i];
@@ -261,7 +228,7 @@ void SceneRenderer::SetFrameUniforms(const Mat4& viewProj, Vector3 eye,
     glUniform4fv(u_.lightDir, n, dir);
     glUniform4fv(u_.lightColor, n, col);
     glUniform1fv(u_.lightInner, n, inner);
-    glUniform1i(u_.shadowLight, getenv("NOSHADOW") ? -1 : shadowIndex_);
+    glUniform1i(u_.shadowLight, shadowFbo_ ? frame_.shadowLight : -1);
     glUniform1i(u_.tex, 0);
     glUniform1i(u_.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -273,7 +240,7 @@ void SceneRenderer::DrawItems() {
     const std::string& root = AssetCache::Get().root();
     const Material* bound = nullptr;
     bool first = true;
-    for (const DrawItem& item : drawList_.items()) {
+    for (const DrawItem& item : frame_.drawList.items()) {
         if (first || item.material != bound) {
             first = false;
             bound = item.material;
@@ -289,11 +256,6 @@ void SceneRenderer::DrawItems() {
                                      : 0;
             glUniform1i(u_.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
-        }
-        if (getenv("DBGRENDER") && item.renderer->name() == "GroundPlate") {
-            fprintf(stderr, "plate lights %d:", item.lightCount);
-            for (int i = 0; i < item.lightCount; ++i) fprintf(stderr, " %d(type %d)", item.lights[i], drawList_.lights()[item.lights[i]].type);
-            fprintf(stderr, " of %zu tex %d\n", drawList_.lights().size(), bound && !bound->mainTexture().empty());
         }
         int lights[shaders::kMaxItemLights] = {};
         for (int i = 0; i < item.lightCount; ++i) lights[i] = item.lights[i];
@@ -323,17 +285,17 @@ void SceneRenderer::DrawColliders() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    if (!solids_.empty()) UploadAndDraw(solids_);
-    if (!glass_.empty()) {
+    if (!frame_.solids.empty()) UploadAndDraw(frame_.solids);
+    if (!frame_.glass.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        UploadAndDraw(glass_);
+        UploadAndDraw(frame_.glass);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glDisable(GL_CULL_FACE);
-    lastTriangles_ += (solids_.size() + glass_.size()) / 3;
+    lastTriangles_ += (frame_.solids.size() + frame_.glass.size()) / 3;
 }
 
 void SceneRenderer::Draw(const Engine& engine, int width, int height) {
@@ -347,25 +309,16 @@ void SceneRenderer::Draw(const Engine& engine, int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    const Transform* t = cam->transform();
-    const Mat4 viewProj =
-        Perspective(cam->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                    cam->nearClipPlane, cam->farClipPlane) *
-        ViewMatrix(t->position(), t->rotation());
-    const Vector3 eye = t->position();
-    drawList_.Build(Frustum::FromMatrix(viewProj.m), eye, MeshRenderer::All(), Light::All());
-    CollectColliders(engine);
-
-    Mat4 shadowViewProj = Mat4::Identity();
-    RenderShadow(shadowViewProj);
+    frame_.Prepare(engine, *cam, width, height);
+    RenderShadow();
 
     glViewport(0, 0, width, height);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSky(rs, width, height);
 
-    SetFrameUniforms(viewProj, eye, rs);
-    glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, shadowViewProj.m.data());
+    SetFrameUniforms(frame_.viewProj, frame_.eye, rs);
+    glUniformMatrix4fv(u_.shadowViewProj, 1, GL_FALSE, frame_.shadowViewProj.m.data());
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/backend/desktop/FramePrep.h"
 #include "host/backend/desktop/GpuResources.h"
 #include "host/backend/desktop/ShapeMesh.h"
 #include "host/math/Color.h"
@@ -50,8 +51,8 @@ public:
     /// Triangles drawn by the last Draw.
     size_t lastTriangles() const { return lastTriangles_; }
     /// Mesh renderers drawn and lights used by the last Draw.
-    size_t lastItems() const { return drawList_.items().size(); }
-    size_t lastLights() const { return drawList_.lights().size(); }
+    size_t lastItems() const { return frame_.drawList.items().size(); }
+    size_t lastLights() const { return frame_.drawList.lights().size(); }
 
 private:
     struct LitUniforms {
@@ -60,10 +61,9 @@ private:
             lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightInner = -1,
             itemLightCount = -1, itemLights = -1, shadowLight = -1, shadowMap = -1;
     };
-    void CollectColliders(const Engine& engine);
     void SetFrameUniforms(const Mat4& viewProj, Vector3 eye, const RenderSettingsData& rs);
     void DrawSky(const RenderSettingsData& rs, int width, int height);
-    bool RenderShadow(Mat4& shadowViewProj);
+    void RenderShadow();
     void DrawItems();
     void DrawColliders();
     void UploadAndDraw(const std::vector<MeshVertex>& v);
@@ -76,9 +76,7 @@ private:
     uint32_t vao_ = 0, vbo_ = 0, skyVao_ = 0;
     uint32_t shadowFbo_ = 0, shadowTex_ = 0;
     std::unique_ptr<GpuResources> gpu_ = std::make_unique<GpuResources>();
-    std::vector<MeshVertex> solids_, glass_;
-    DrawList drawList_;
-    int shadowIndex_ = -1;
+    FramePrep frame_;
     size_t lastTriangles_ = 0;
 };
 
