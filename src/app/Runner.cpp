@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Trace.h"
+#include "atmosphere/DarkScript.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "host/backend/headless/InputTimeline.h"
@@ -122,6 +123,8 @@ public:
     Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
         connection_ = GameHandler::stateEntered.Connect(
             [this](TheStates s) { trace_.GameState(StateName(s)); });
+        darkConnection_ =
+            DarkScript::darknessChanged.Connect([this](bool on) { trace_.Darkness(on); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
@@ -130,6 +133,7 @@ public:
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
+        DarkScript::darknessChanged.Disconnect(darkConnection_);
     }
 
     void AfterFrame() {
@@ -146,7 +150,7 @@ public:
 private:
     Trace& trace_;
     host::Engine& engine_;
-    int connection_ = 0, sceneConnection_ = 0;
+    int connection_ = 0, sceneConnection_ = 0, darkConnection_ = 0;
     std::optional<int> story_;
 };
 

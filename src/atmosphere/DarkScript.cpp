@@ -29,13 +29,19 @@ void DarkScript::Show(bool on) {
     }
 }
 
+void DarkScript::SetState(bool on) {
+    const bool changed = on != darknessEnabled;
+    darknessEnabled = on;
+    if (changed) darknessChanged.Invoke(on);
+}
+
 void DarkScript::SetDarknessEnabled(bool _value) {
-    darknessEnabled = _value;
+    SetState(_value);
     Show(_value);
 }
 
 void DarkScript::SetDarknessEnabledEffect(bool _value) {
-    darknessEnabled = _value;
+    SetState(_value);
     if (!_value) {
         Show(false);
         return;

@@ -3,6 +3,7 @@
 // same object. It falls at once (DarknessEnabled) or through the object's default
 // clip (DarknessEnabledEffect), and lifts at once either way.
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/core/Routine.h"
 
 namespace host {
@@ -23,12 +24,16 @@ public:
 
     void Start();
 
+    /// Fires when the darkness state changes (for the run trace and tools).
+    static inline host::Event<bool> darknessChanged;
+
     /// A value that the game does not read; the scene data sets it.
     float darknessSpeed = 0;
 
 private:
     host::Image* Overlay();
     void Show(bool on);
+    void SetState(bool on);
     host::Routine MakeItDarkCo(float _timer);
 
     host::Image* myImage = nullptr;

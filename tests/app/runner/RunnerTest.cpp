@@ -61,11 +61,13 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
         << err.str();
     std::vector<std::string> scenes;
     bool savedInfo = false, gameOver = false;
+    int darkness = 0;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
         // The last chapter ends with the drag; the menu follows without a loading scene.
         if (j["event"] == "state" && j["state"] == "GameOver")
             gameOver = scenes.back() == "Chapter5";
+        if (j["event"] == "darkness") darkness += j["on"].get<bool>() ? 1 : 0;
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
     }
@@ -74,6 +76,7 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
                                                 "Chapter4", "Loading", "Chapter5", "MainMenu"}));
     EXPECT_TRUE(savedInfo);
     EXPECT_TRUE(gameOver);
+    EXPECT_EQ(darkness, 2) << "darkness falls in the drag and again at the end";
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
 }
