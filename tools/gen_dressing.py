@@ -151,6 +151,8 @@ def mansion():
                      "children": [mesh("Blade%d" % i, "meshes/cube.gltf", "materials/Brass.json",
                                        (0, 0, 0), (0, 45 * i, 0), (1.6, 0.03, 0.18))
                                   for i in range(4)]})
+    # What the audio zones show and hide as the player moves between the rooms.
+    children.append({"name": "ZoneVisibility", "components": [{"type": "VisibleHandler"}]})
     children.append({"name": "LightInspector", "components": [{
         "type": "LightInspectorScript",
         "m_Lights": "./LightmapLights", "m_Afterlights": "./PlayLights",
