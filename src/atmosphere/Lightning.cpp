@@ -16,8 +16,8 @@ HOST_COMPONENT(Lightning) {
 
 void Lightning::Start() {
     lightningAudio = GetComponent<host::AudioSource>();
-    if (host::Material* sky = host::RenderSettings::skybox())
-        defaultExposure = sky->GetFloat("_Exposure");
+    sky = host::RenderSettings::skybox();
+    if (sky) defaultExposure = sky->GetFloat("_Exposure");
 }
 
 void Lightning::OnDisable() {
@@ -36,7 +36,7 @@ void Lightning::ResetSkybox() {
 }
 
 void Lightning::SetSkybox(bool _flash) {
-    host::Material* sky = host::RenderSettings::skybox();
+    if (!sky) sky = host::RenderSettings::skybox();
     if (!sky) return;
     sky->SetFloat("_Exposure", _flash ? defaultExposure * lightningExposureModi : defaultExposure);
 }

@@ -9,6 +9,7 @@
 namespace host {
 class AudioClip;
 class AudioSource;
+class Material;
 }  // namespace host
 
 class Lightning : public host::Component {
@@ -28,4 +29,7 @@ private:
 
     host::AudioSource* lightningAudio = nullptr;
     float defaultExposure = 0.3f;
+    /// The sky read at the first update: a scene unloading drops its render settings
+    /// before this component is disabled, and the flash must still be undone on it.
+    host::Material* sky = nullptr;
 };

@@ -66,6 +66,13 @@ TEST_F(LightningTest, DisablingMidFlashRestoresTheSky) {
     EXPECT_FLOAT_EQ(sky.GetFloat("_Exposure"), 1.5f);
     lightning->SetEnabled(false);
     EXPECT_FLOAT_EQ(sky.GetFloat("_Exposure"), 0.5f);
+    // A scene change drops the render settings before its objects are disabled; the
+    // shared sky must not keep the flash into the next visit.
+    lightning->SetEnabled(true);
+    lightning->PlayLightningSound();
+    RenderSettings::SetSkybox(nullptr);
+    lightning->gameObject()->SetActive(false);
+    EXPECT_FLOAT_EQ(sky.GetFloat("_Exposure"), 0.5f);
 }
 
 TEST_F(LightningTest, FlashesOnlyOnThirtySecondMarksWithTheSeededEvenChance) {
