@@ -19,6 +19,7 @@
 
 #include "host/audio/AudioOutput.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/reflect/Describe.h"
 
 namespace host {
@@ -28,6 +29,10 @@ class AudioService;
 
 class AudioSource : public Component {
 public:
+    /// Every sound started: the source, the clip, and whether it is a one-shot (for
+    /// tools that follow a run; a delayed play reports when it is asked for).
+    static inline Event<const AudioSource&, const AudioClip&, bool> played;
+
     AudioSource();
     ~AudioSource() override;
 
