@@ -7,6 +7,7 @@
 #include "flow/GameHandler.h"
 #include "host/audio/AudioSource.h"
 #include "host/ui/Text.h"
+#include "interaction/Interaction.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -25,6 +26,9 @@ TEST_F(EndingScenario, TheCellarEndsTheGameAndReturnsToTheMenu) {
     int pulls = 0, lastIndex = -1;
     bool sawDark = false, levelPaused = false;
     auto* levelSound = Game::handler->GetComponent<host::AudioSource>();
+    auto* door = host::GameObject::Find("CellarDoor")->GetComponent<Interaction>();
+    ASSERT_NE(door, nullptr);
+    bool doorWorked = false;
 
     // Into the zone: the game over begins.
     Game::player->SetPosition({0, 2, -7});
@@ -40,6 +44,7 @@ TEST_F(EndingScenario, TheCellarEndsTheGameAndReturnsToTheMenu) {
             lastIndex = drag->currentTextIndex();
             ++pulls;
         }
+        doorWorked = doorWorked || door->interactDone;
         levelPaused = levelPaused || (levelSound && !levelSound->isPlaying() && pulls >= 9);
     }
     EXPECT_EQ(Scene(), "MainMenu");
@@ -47,6 +52,7 @@ TEST_F(EndingScenario, TheCellarEndsTheGameAndReturnsToTheMenu) {
     EXPECT_EQ(lastIndex, 8);
     EXPECT_TRUE(sawDark);
     EXPECT_TRUE(levelPaused);
+    EXPECT_TRUE(doorWorked) << "the last door is worked remotely";
     EXPECT_FALSE(FileExists("DunSaveGame.dat"));
     EXPECT_FALSE(FileExists("DunGameInfo.dat"));
     // Freeze (1.2 s), darkness and the fall (about 4 s), the drag (15 s), the end (about 10 s).
