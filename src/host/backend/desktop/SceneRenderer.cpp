@@ -46,9 +46,11 @@ Color ColliderColor(const Collider& c) {
         const float hi = std::max({s.half.x, s.half.y, s.half.z});
         if (hi > 2.0f && lo < hi * 0.15f) return {0.42f, 0.40f, 0.37f, 1.0f};
     }
-    static constexpr Color kTones[] = {{0.45f, 0.33f, 0.24f, 1}, {0.30f, 0.36f, 0.30f, 1},
-                                       {0.38f, 0.34f, 0.42f, 1}, {0.50f, 0.46f, 0.36f, 1},
-                                       {0.28f, 0.32f, 0.40f, 1}, {0.48f, 0.28f, 0.26f, 1}};
+    // Dark, worn tones: under the lantern's warm light the level's things read as old
+    // wood, moss and iron rather than as painted blocks.
+    static constexpr Color kTones[] = {{0.30f, 0.22f, 0.16f, 1}, {0.21f, 0.24f, 0.21f, 1},
+                                       {0.25f, 0.23f, 0.27f, 1}, {0.32f, 0.29f, 0.24f, 1},
+                                       {0.19f, 0.21f, 0.26f, 1}, {0.30f, 0.19f, 0.17f, 1}};
     return kTones[Hash(c.gameObject()->name()) % std::size(kTones)];
 }
 
