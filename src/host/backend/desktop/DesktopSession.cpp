@@ -227,6 +227,8 @@ void DesktopSession::Impl::Render() {
     ui->Draw(*engine, static_cast<float>(h));
     stats.triangles = scene->lastTriangles();
     stats.interfaceItems = ui->lastItems();
+    stats.meshes = scene->lastItems();
+    stats.lights = scene->lastLights();
     stats.sound = sound;
     if (overlay) DrawDebugOverlay(*engine, stats, status);
     ImGui::Render();
