@@ -57,16 +57,26 @@ def fractal(seed, octaves=4, base=4):
     return at
 
 
-def texture(name, seed, colour, shade):
+def texture(name, seed, colour, shade, bump=2.5):
+    """The colour texture and, from the same shading read as height, its normal map
+    (tangent space, +Z out of the surface), both tiling."""
     n = fractal(seed)
-    rows = []
+    height = [[shade(n, x, y) for x in range(SIZE)] for y in range(SIZE)]
+    rows, normals = [], []
     for y in range(SIZE):
-        row = []
+        row, nrow = [], []
         for x in range(SIZE):
-            v = shade(n, x, y)
+            v = height[y][x]
             row += [max(0, min(255, int(c * v * 255))) for c in colour]
+            dx = height[y][(x + 1) % SIZE] - height[y][(x - 1) % SIZE]
+            dy = height[(y + 1) % SIZE][x] - height[(y - 1) % SIZE][x]
+            nx, ny, nz = -dx * bump, dy * bump, 1.0
+            ln = math.sqrt(nx * nx + ny * ny + nz * nz)
+            nrow += [int((c / ln * 0.5 + 0.5) * 255) for c in (nx, ny, nz)]
         rows.append(row)
+        normals.append(nrow)
     png(os.path.join(OUT, name + ".png"), rows)
+    png(os.path.join(OUT, name + "_n.png"), normals)
 
 
 def main():

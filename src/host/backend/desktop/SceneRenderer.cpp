@@ -233,6 +233,7 @@ void SceneRenderer::SetFrameUniforms(const Mat4& viewProj, Vector3 eye,
     glUniform1i(u_.shadowLight, shadowFbo_ ? frame_.shadowLight : -1);
     glUniform1i(u_.tex, 0);
     glUniform1i(u_.shadowMap, 1);
+    glUniform1i(u_.normalMap, 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -258,6 +259,12 @@ void SceneRenderer::DrawItems() {
                                      : 0;
             glUniform1i(u_.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
+            const std::string& bumpPath = bound ? bound->GetTexture("_BumpMap") : std::string();
+            const uint32_t bump = bumpPath.empty() ? 0 : gpu_->TextureFor(root, bumpPath);
+            glUniform1i(u_.hasNormal, bump ? 1 : 0);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, bump);
+            glActiveTexture(GL_TEXTURE0);
         }
         int lights[shaders::kMaxItemLights] = {};
         for (int i = 0; i < item.lightCount; ++i) lights[i] = item.lights[i];
@@ -278,6 +285,7 @@ void SceneRenderer::DrawColliders() {
     glUniform4f(u_.color, 1, 1, 1, 1);
     glUniform1f(u_.unlit, 0.0f);
     glUniform1i(u_.hasTex, 0);
+    glUniform1i(u_.hasNormal, 0);
     glUniform1i(u_.itemLightCount, -1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -41,6 +41,8 @@ uniform vec3 uEye;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform sampler2D uNormalMap;
+uniform int uHasNormal;
 uniform float uUnlit;       // > 0: an unlit, glowing surface of that strength
 uniform vec3 uAmbient;
 uniform int uFogMode;       // 0 none, 1 linear, 2 exp, 3 exp2
@@ -65,6 +67,21 @@ float Shadow() {
         for (int y = -1; y <= 1; ++y)
             sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
     return sum / 9.0;
+}
+
+// The surface's own frame from the screen derivatives of position and texture
+// coordinates, so meshes need no tangents for their normal maps.
+vec3 Perturb(vec3 n) {
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(vUV), duv2 = dFdy(vUV);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(t, t), dot(b, b));
+    if (len < 1e-12) return n;
+    float inv = inversesqrt(len);
+    vec3 m = texture(uNormalMap, vUV).xyz * 2.0 - 1.0;
+    return normalize(mat3(t * inv, b * inv, n) * m);
 }
 
 vec3 Light(int i, vec3 n) {
@@ -100,6 +117,7 @@ void main() {
         vec3 n = normalize(vNormal);
         // Two-sided: the side seen is the side lit, whatever the winding.
         if (dot(n, uEye - vWorld) < 0.0) n = -n;
+        if (uHasNormal == 1) n = Perturb(n);
         vec3 sum = uAmbient;
         if (uItemLightCount < 0) {
             for (int i = 0; i < uLightCount; ++i) sum += Light(i, n);
