@@ -23,12 +23,13 @@ protected:
     Lightning* lightning = nullptr;
     Light* flash = nullptr;
     AudioSource* audio = nullptr;
+    GameObject* weather = nullptr;
 
     void SetUp() override {
         AssetCache::Get().SetRoot(DUNMOOR_CONTENT_DIR);
         sky.SetFloat("_Exposure", 0.5f);
         RenderSettings::SetSkybox(&sky);
-        GameObject* weather = GameObject::Create("Weather");
+        weather = GameObject::Create("Weather");
         GameObject* bolt = engine.CreateObject("Lightning", weather->transform());
         GameObject* light = engine.CreateObject("Flash", bolt->transform());
         flash = light->AddComponent<Light>();
@@ -44,7 +45,11 @@ protected:
         lightning->lightning = {AudioClip::Create("test/thunder", "thunder", 3.0f)};
         weather->AddComponent<WeatherEventHandler>();
     }
-    void TearDown() override { RenderSettings::SetSkybox(nullptr); }
+    void TearDown() override {
+        // The lightning restores the sky as it goes: before this fixture's sky does.
+        engine.DestroyImmediate(weather);
+        RenderSettings::SetSkybox(nullptr);
+    }
 };
 
 TEST_F(LightningTest, FlashRaisesTheSkyThreeTimesAndTheClipResetsIt) {
