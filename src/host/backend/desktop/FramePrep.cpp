@@ -26,6 +26,7 @@ void FramePrep::Prepare(const Engine& engine, const Camera& camera, int width, i
 
 void FramePrep::CollectColliders(const Engine& engine) {
     solids.clear();
+    props.clear();
     glass.clear();
     for (const auto& go : engine.objects()) {
         if (!go->isAlive() || !go->activeInHierarchy()) continue;
@@ -45,7 +46,9 @@ void FramePrep::CollectColliders(const Engine& engine) {
         for (size_t i = 0; i < n; ++i) {
             const Collider* c = colliders[i];
             if (!c->isActiveAndEnabled()) continue;
-            AppendShape(c->ComputeWorldShape(), ColliderColor(*c), c->isTrigger() ? glass : solids);
+            const WorldShape shape = c->ComputeWorldShape();
+            AppendShape(shape, ColliderColor(*c),
+                        c->isTrigger() ? glass : (IsLevelShape(shape) ? solids : props));
         }
     }
 }

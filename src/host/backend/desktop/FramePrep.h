@@ -30,7 +30,8 @@ struct FramePrep {
         std::array<float, 16> model;
     };
     std::vector<Caster> casters;
-    std::vector<MeshVertex> solids, glass;
+    /// Collider boxes: the level's floors and walls, the other solid things, triggers.
+    std::vector<MeshVertex> solids, props, glass;
 
     /// Prepares a frame of `camera` in a `width` x `height` viewport. Reuses its storage.
     void Prepare(const Engine& engine, const Camera& camera, int width, int height);

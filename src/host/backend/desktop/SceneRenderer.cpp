@@ -37,20 +37,20 @@ std::array<float, 16> Identity() {
 
 }  // namespace
 
+bool IsLevelShape(const WorldShape& s) {
+    if (s.kind != ColliderKind::Box) return false;
+    const float lo = std::min({s.half.x, s.half.y, s.half.z});
+    const float hi = std::max({s.half.x, s.half.y, s.half.z});
+    return hi > 2.0f && lo < hi * 0.15f;
+}
+
 Color ColliderColor(const Collider& c) {
     if (c.isTrigger()) return {0.35f, 0.55f, 0.45f, 0.12f};
-    const WorldShape s = c.ComputeWorldShape();
-    if (s.kind == ColliderKind::Box) {
-        // Broad flat or tall thin boxes are the level itself: floors and walls of stone.
-        const float lo = std::min({s.half.x, s.half.y, s.half.z});
-        const float hi = std::max({s.half.x, s.half.y, s.half.z});
-        if (hi > 2.0f && lo < hi * 0.15f) return {0.42f, 0.40f, 0.37f, 1.0f};
-    }
-    // Dark, worn tones: under the lantern's warm light the level's things read as old
-    // wood, moss and iron rather than as painted blocks.
-    static constexpr Color kTones[] = {{0.30f, 0.22f, 0.16f, 1}, {0.21f, 0.24f, 0.21f, 1},
-                                       {0.25f, 0.23f, 0.27f, 1}, {0.32f, 0.29f, 0.24f, 1},
-                                       {0.19f, 0.21f, 0.26f, 1}, {0.30f, 0.19f, 0.17f, 1}};
+    if (IsLevelShape(c.ComputeWorldShape())) return {0.62f, 0.60f, 0.56f, 1.0f};
+    // Tints of the wood laid on the level's things, so they differ a little by name.
+    static constexpr Color kTones[] = {{1.0f, 0.9f, 0.8f, 1},   {0.8f, 0.9f, 0.8f, 1},
+                                       {0.9f, 0.85f, 0.95f, 1}, {1.0f, 0.95f, 0.85f, 1},
+                                       {0.8f, 0.85f, 0.95f, 1}, {1.0f, 0.8f, 0.75f, 1}};
     return kTones[Hash(c.gameObject()->name()) % std::size(kTones)];
 }
 
@@ -78,6 +78,9 @@ bool SceneRenderer::Init(std::string& error) {
           at("uLightCount"), at("uLightPos"),    at("uLightDir"),
           at("uLightColor"), at("uLightInner"),  at("uItemLightCount"),
           at("uItemLights"), at("uShadowLight"), at("uShadowMap")};
+    u_.normalMap = at("uNormalMap");
+    u_.hasNormal = at("uHasNormal");
+    u_.triplanar = at("uTriplanar");
     auto sky = [this](const char* name) { return glGetUniformLocation(sky_, name); };
     uSkyForward_ = sky("uForward");
     uSkyRight_ = sky("uRight");
@@ -179,7 +182,7 @@ void SceneRenderer::RenderShadow() {
     glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, frame_.shadowViewProj.m.data());
     const auto id = Identity();
     glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, id.data());
-    if (!frame_.solids.empty()) {
+    if (!frame_.solids.empty() || !frame_.props.empty()) {
         // As in the main pass: the body the lantern is carried in casts no shadow.
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
@@ -187,6 +190,7 @@ void SceneRenderer::RenderShadow() {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         UploadAndDraw(frame_.solids);
+        if (!frame_.props.empty()) UploadAndDraw(frame_.props);
         glDisable(GL_CULL_FACE);
     }
     for (const FramePrep::Caster& c : frame_.casters) {
@@ -279,12 +283,22 @@ void SceneRenderer::DrawItems() {
     }
 }
 
+void SceneRenderer::DrawBoxes(const std::vector<MeshVertex>& v, const char* texture) {
+    if (v.empty()) return;
+    // Boxes have no texture coordinates: the texture is laid on along the world's axes.
+    const uint32_t tex = texture ? gpu_->TextureFor(AssetCache::Get().root(), texture) : 0;
+    glUniform1i(u_.hasTex, tex ? 1 : 0);
+    glUniform1i(u_.triplanar, tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    UploadAndDraw(v);
+    lastTriangles_ += v.size() / 3;
+}
+
 void SceneRenderer::DrawColliders() {
     const auto id = Identity();
     glUniformMatrix4fv(u_.model, 1, GL_FALSE, id.data());
     glUniform4f(u_.color, 1, 1, 1, 1);
     glUniform1f(u_.unlit, 0.0f);
-    glUniform1i(u_.hasTex, 0);
     glUniform1i(u_.hasNormal, 0);
     glUniform1i(u_.itemLightCount, -1);
     glBindVertexArray(vao_);
@@ -295,17 +309,18 @@ void SceneRenderer::DrawColliders() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    if (!frame_.solids.empty()) UploadAndDraw(frame_.solids);
+    DrawBoxes(frame_.solids, "textures/stone.png");
+    DrawBoxes(frame_.props, "textures/wood.png");
     if (!frame_.glass.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        UploadAndDraw(frame_.glass);
+        DrawBoxes(frame_.glass, nullptr);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glUniform1i(u_.triplanar, 0);
     glDisable(GL_CULL_FACE);
-    lastTriangles_ += (frame_.solids.size() + frame_.glass.size()) / 3;
 }
 
 void SceneRenderer::Draw(const Engine& engine, int width, int height) {

@@ -34,6 +34,8 @@ struct SceneLook {
 
 /// The colour a collider is drawn in: stone for floors and walls, muted tones by name.
 Color ColliderColor(const Collider& c);
+/// Broad flat or tall thin boxes are the level itself: floors and walls.
+bool IsLevelShape(const WorldShape& s);
 
 class SceneRenderer {
 public:
@@ -60,7 +62,7 @@ private:
             hasTex = -1, unlit = -1, ambient = -1, fogMode = -1, fogColor = -1, fogParams = -1,
             lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightInner = -1,
             itemLightCount = -1, itemLights = -1, shadowLight = -1, shadowMap = -1, normalMap = -1,
-            hasNormal = -1;
+            hasNormal = -1, triplanar = -1;
     };
     void SetFrameUniforms(const Mat4& viewProj, Vector3 eye, const RenderSettingsData& rs);
     void DrawSky(const RenderSettingsData& rs, int width, int height);
@@ -68,6 +70,7 @@ private:
     void DrawItems();
     void DrawColliders();
     void UploadAndDraw(const std::vector<MeshVertex>& v);
+    void DrawBoxes(const std::vector<MeshVertex>& v, const char* texture);
 
     uint32_t lit_ = 0, sky_ = 0, depth_ = 0;
     LitUniforms u_;

@@ -41,6 +41,7 @@ uniform vec3 uEye;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
+uniform int uTriplanar;     // 1: texture along the world axes (boxes without coordinates)
 uniform sampler2D uNormalMap;
 uniform int uHasNormal;
 uniform float uUnlit;       // > 0: an unlit, glowing surface of that strength
@@ -109,7 +110,14 @@ vec3 Light(int i, vec3 n) {
 
 void main() {
     vec4 albedo = vColor * uColor;
-    if (uHasTex == 1) albedo *= texture(uTex, vUV);
+    if (uTriplanar == 1) {
+        vec3 w = abs(normalize(vNormal));
+        w /= (w.x + w.y + w.z);
+        vec3 p = vWorld * 0.5;  // the texture repeats every two metres
+        albedo *= texture(uTex, p.zy) * w.x + texture(uTex, p.xz) * w.y + texture(uTex, p.xy) * w.z;
+    } else if (uHasTex == 1) {
+        albedo *= texture(uTex, vUV);
+    }
     vec3 lit;
     if (uUnlit > 0.0) {
         lit = albedo.rgb * uUnlit;

@@ -51,7 +51,8 @@ TEST_F(FramePrepTest, MeshesReplaceTheirBodiesAndOnlyTheConeCastsShadows) {
     desktop::FramePrep frame;
     frame.Prepare(engine, *camera, 1280, 720);
     EXPECT_EQ(frame.drawList.items().size(), 3u);
-    EXPECT_EQ(frame.solids.size(), 36u) << "only the bare body is drawn as a box";
+    EXPECT_EQ(frame.props.size(), 36u) << "only the bare body is drawn as a box";
+    EXPECT_TRUE(frame.solids.empty()) << "a small box is a thing, not a wall";
     ASSERT_EQ(frame.shadowLight, 0);
     ASSERT_EQ(frame.casters.size(), 1u);
     EXPECT_EQ(frame.casters[0].renderer->name(), "Dressed");
