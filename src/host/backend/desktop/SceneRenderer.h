@@ -32,7 +32,7 @@ struct SceneLook {
     float fogDensity = 0.055f;
 };
 
-/// The colour a collider is drawn in: stone for floors and walls, muted tones by name.
+/// The tint a collider is drawn in: stone grey for floors and walls, wood tints by name.
 Color ColliderColor(const Collider& c);
 /// Broad flat or tall thin boxes are the level itself: floors and walls.
 bool IsLevelShape(const WorldShape& s);
