@@ -13,7 +13,9 @@ const char* kUsage =
     "usage: dunmoor run [--headless] [--scene NAME] [--seconds S | --frames N]\n"
     "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
     "                   [--trace FILE] [--trace-sample N] [--content DIR] [--quiet]\n"
-    "                   [--headless-input FILE]\n"
+    "                   [--headless-input FILE] [--network none|carrier|wifi]\n"
+    "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
+    "                   [--ads-delay S]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -25,6 +27,8 @@ const char* kUsage =
     "         docs/input-timeline.md); --headless-input gives one for headless runs only.\n"
     "         --trace writes one JSON object per line (see docs/trace.md); --trace-sample N\n"
     "         adds where the player and the enemy are every N frames.\n"
+    "         --network and --ads-* set the device's network and the simulated advert\n"
+    "         network at the start (see docs/adverts.md).\n"
     "save     shows or checks the two save files of the data folder.\n";
 
 }  // namespace
