@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "host/backend/desktop/GlHeaders.h"
+#include "host/core/Log.h"
 #include "host/render/Mesh.h"
 
 namespace host::desktop {
@@ -113,6 +114,9 @@ uint32_t GpuResources::TextureFor(const std::string& contentRoot, const std::str
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         stbi_image_free(pixels);
+    } else {
+        // Once: the failure is remembered as texture 0, and the surface shows its colour.
+        Log::Warning("texture '" + path + "' cannot be read; drawn without it");
     }
     textures_.emplace(path, tex);
     return tex;
