@@ -10,6 +10,7 @@
 #include "host/render/Material.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/RenderSettings.h"
+#include "host/ui/Image.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -61,6 +62,22 @@ TEST_F(ChapterLook, TheForestSkyKeepsItsExposureAcrossVisits) {
     Load("Chapter4");  // leaving in the middle of a flash
     Load("Chapter3");
     EXPECT_FLOAT_EQ(RenderSettings::skybox()->GetFloat("_Exposure"), exposure);
+}
+
+TEST_F(ChapterLook, TheForestHollowDarkensForAMoment) {
+    Load("MainMenu");
+    Load("Chapter3");
+    StepSeconds(0.2);
+    auto* overlay = host::GameObject::Find("Player/Overlay/Darkness")->GetComponent<host::Image>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->enabled());
+    Game::player->SetPosition({-5, 2, 3});
+    StepSeconds(0.2);
+    EXPECT_TRUE(overlay->enabled());
+    EXPECT_FLOAT_EQ(overlay->fillAmount(), 1.0f);
+    EXPECT_FALSE(Game::handler->darknessHandler->DarknessEnabled()) << "a moment, not a state";
+    StepSeconds(1.8);
+    EXPECT_FALSE(overlay->enabled());
 }
 
 }  // namespace
