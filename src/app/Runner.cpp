@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "app/Trace.h"
 #include "atmosphere/DarkScript.h"
+#include "enemy/Voziruv.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "host/audio/AudioClip.h"
@@ -379,6 +380,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     } cleanup{logSink};
 
     host::Engine engine;
+    // The enemy's registry lives for a run: a second run in the same process (the
+    // tests play several) must not start with the first one's counters.
+    Voziruv::ResetForNewRun();
     host::Random::InitState(o.seed);
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))

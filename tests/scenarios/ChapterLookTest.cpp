@@ -71,7 +71,7 @@ TEST_F(ChapterLook, TheForestHollowDarkensForAMoment) {
     auto* overlay = host::GameObject::Find("Player/Overlay/Darkness")->GetComponent<host::Image>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->enabled());
-    Game::player->SetPosition({-5, 2, 3});
+    Game::player->SetPosition({-12, 2, -6});
     StepSeconds(0.2);
     EXPECT_TRUE(overlay->enabled());
     EXPECT_FLOAT_EQ(overlay->fillAmount(), 1.0f);
