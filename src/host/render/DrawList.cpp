@@ -94,7 +94,7 @@ void DrawList::CollectLights(const Frustum& frustum, Vector3 eye,
         lightScratch_.push_back(d);
     }
     std::stable_sort(lightOrder_.begin(), lightOrder_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     lights_.clear();
     bool shadowTaken = false;
     for (const auto& [key, i] : lightOrder_) {
