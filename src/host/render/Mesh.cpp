@@ -1,10 +1,9 @@
 #include "host/render/Mesh.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "host/animation/ContentJson.h"
+#include "host/core/FileText.h"
 
 namespace host {
 
@@ -68,9 +67,10 @@ bool ReadBuffer(Reader& r, const Json& buf, const std::string& dir, std::vector<
     if (uri.find("..") != std::string::npos || uri.find('/') != std::string::npos ||
         uri.find(':') != std::string::npos)
         return r.Fail("/buffers/0/uri", "expected a file beside the mesh or a data: URI");
-    std::ifstream f(dir + "/" + uri, std::ios::binary);
-    if (!f) return r.Fail("/buffers/0/uri", "buffer file '" + uri + "' not found");
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (!ReadRegularFile(dir + "/" + uri, bytes, error))
+        return r.Fail("/buffers/0/uri", "buffer file '" + uri + "' " + error);
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "host/backend/desktop/GlHeaders.h"
+#include "host/core/FileText.h"
 #include "host/core/Log.h"
 #include "host/render/Mesh.h"
 
@@ -103,8 +104,13 @@ uint32_t GpuResources::TextureFor(const std::string& contentRoot, const std::str
     uint32_t tex = 0;
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);
-    if (unsigned char* pixels =
-            stbi_load((contentRoot + "/" + path).c_str(), &w, &h, &channels, 4)) {
+    // Through the regular-file reader: a FIFO in a texture's place must not hang a frame.
+    std::string bytes, error;
+    unsigned char* pixels = nullptr;
+    if (ReadRegularFile(contentRoot + "/" + path, bytes, error))
+        pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (pixels) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
