@@ -167,18 +167,23 @@ private:
         Clip(o, c, "animName", it.GetComponent<host::Animation>(), it.animName);
         Trigger(o, c, "targetAnimator", it.targetAnimator, it.gameObject()->name());
     }
-    /// The level handler finds its player and its sound managers by their tags.
+    /// The level handler finds its player and its music manager by their tags; the music
+    /// manager plays the stingers and jingles of keys, pictures, puzzles and horror uses.
     void Handler(const LintObject& o, const LintComponent& c, const GameHandler& h) {
         if (!host::GameObject::FindWithTag("Player"))
             out.AtField(scene, o, c, "", "no object is tagged 'Player'");
-        if (!h.musicManager)
-            out.AtField(scene, o, c, "",
-                        "no object tagged 'MusicManager' carries a MusicManager: the level's "
-                        "music and stingers stay silent");
-        if (!h.ambientManager)
-            out.AtField(scene, o, c, "",
-                        "no object tagged 'AmbientManager' carries an AmbSoundHandler: the "
-                        "level has no ambient sound");
+        if (h.musicManager) return;
+        for (auto& [io, ia] : ComponentsOf<Interaction>(scene)) {
+            const KeyState k = ia->keyValue.keyState;
+            if (ia->playHorror || k == KeyState::GivesKey || k == KeyState::NeedKey ||
+                ia->interactType == InteractionType::Drawing ||
+                ia->interactType == InteractionType::MechanicalActivation) {
+                out.AtField(scene, o, c, "",
+                            "no object tagged 'MusicManager' carries a MusicManager, but '" +
+                                ia->gameObject()->name() + "' plays one of its clips");
+                return;
+            }
+        }
     }
     /// The drag plays its two clips on the player's own clip player.
     void Drag(const LintObject& o, const LintComponent& c) {

@@ -11,11 +11,13 @@
 
 #include "app/lint/LintModel.h"
 #include "flow/GameHandler.h"
+#include "flow/OnDisableSave.h"
 #include "flow/save/StoryStates.h"
 #include "host/core/Transform.h"
 #include "host/navigation/NavMesh.h"
 #include "host/navigation/NavMeshObstacle.h"
 #include "interaction/Interaction.h"
+#include "interaction/OnRemoteUse.h"
 #include "player/PlayerController.h"
 #include "triggers/TriggerScript.h"
 
@@ -255,11 +257,11 @@ private:
         }
     }
 
-    /// What the save file keeps of a chapter is what its level handler lists: a needed use
-    /// left out is forgotten on Continue.
+    /// What the save file keeps of a chapter is what its level handler lists: in a chapter
+    /// with a save point, a needed use left out is forgotten on Continue.
     void CheckLibraries() {
         auto handlers = ComponentsOf<GameHandler>(scene);
-        if (handlers.empty()) return;
+        if (handlers.empty() || !HasSavePoint()) return;
         auto [ho, handler] = handlers.front();
         const LintComponent& hc = *scene.byComponent.at(handler);
         std::set<const Interaction*> listed;
@@ -311,6 +313,14 @@ private:
                 out.At(ob.file, ob.where,
                        what + " is switched off or out of reach on the navigation mesh");
         }
+    }
+
+    bool HasSavePoint() const {
+        for (auto& [o, s] : ComponentsOf<OnRemoteUse>(scene))
+            if (!s->saveDataName.empty()) return true;
+        for (auto& [o, s] : ComponentsOf<OnDisableSave>(scene))
+            if (!s->saveDataName.empty()) return true;
+        return false;
     }
 
     void CheckPuzzles() {

@@ -44,8 +44,8 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/6/components/0",
          "'LockedDoor' is not in the level handler's iActLib"},
         {"scenes/Broken.json", "/objects/2/components/0/iActLib/6", "'Shrine' is listed twice"},
-        {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'MusicManager'"},
-        {"scenes/Broken.json", "/objects/2/components/0", "no object tagged 'AmbientManager'"},
+        {"scenes/Broken.json", "/objects/2/components/0",
+         "no object tagged 'MusicManager' carries a MusicManager, but 'LockedDoor' plays"},
         // the walkthrough beside the content: each step's object can be got to
         {"walkthrough.json", "/chapters/1/scene", "scene 'Missing' is not in build.json"},
         {"walkthrough.json", "/chapters/0/steps/1/use", "'Nowhere' names no object"},
