@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/audio/AudioFiles.h"
+#include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioMixerSnapshot.h"
 #include "host/core/AssetCache.h"
 
@@ -107,6 +108,10 @@ void RegisterAudioAssetLoaders() {
     if (!cache.HasLoader("AudioMixerSnapshot"))
         cache.RegisterLoader("AudioMixerSnapshot", [](const std::string& path, std::string& error) {
             return std::unique_ptr<Asset>(LoadAudioMixerSnapshot(path, error));
+        });
+    if (!cache.HasLoader("AudioMixerGroup"))
+        cache.RegisterLoader("AudioMixerGroup", [](const std::string& path, std::string& error) {
+            return std::unique_ptr<Asset>(LoadAudioMixerGroup(path, error));
         });
 }
 
