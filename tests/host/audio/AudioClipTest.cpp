@@ -124,7 +124,7 @@ TEST(AudioClipTest, LoadsDescriptorsAndWavFilesThroughTheCache) {
     auto* drag = cache.Load<AudioClip>("AudioClip", "sounds/drag.json", error);
     ASSERT_NE(drag, nullptr) << error;
     EXPECT_FLOAT_EQ(drag->length(), 2.5f);
-    EXPECT_FALSE(drag->hasData());
+    EXPECT_TRUE(drag->hasData());
     std::filesystem::remove_all(root);
 }
 
