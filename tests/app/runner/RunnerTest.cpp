@@ -2,12 +2,14 @@
 // copy of it, with their exit status, narration and trace.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Runner.h"
+#include "host/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,24 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
 }
 
+// What the demo run sounds like, as the headless output mixes it: not silence.
+TEST_F(RunnerTest, DemoPlaytestCanBeRecorded) {
+    fs::path wav = dir / "demo.wav";
+    ASSERT_EQ(Run({"--headless", "--quiet", "--input",
+                   std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json", "--record-audio",
+                   wav.string()}),
+              0)
+        << err.str();
+    std::string error;
+    auto clip = host::ReadWav(wav.string(), "demo.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_GT(clip->length(), 20.0f);
+    double energy = 0;
+    for (float v : clip->data()) energy += static_cast<double>(v) * v;
+    EXPECT_GT(std::sqrt(energy / clip->data().size()), 1e-3) << "the run is silent";
+}
+
 TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
     struct Case {
         std::string file, text, scene, message;
@@ -108,6 +128,7 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--seconds", "2", "--frames", "3"},
                                           {"--frame-time", "0"},
                                           {"--bogus"},
+                                          {"--hrtf", "maybe"},
                                           {"--scene", "Nowhere"},
                                           {"--input", "/no/such/timeline.json"}}) {
         err.str("");
