@@ -9,8 +9,13 @@
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "host/audio/AudioClip.h"
 #include "host/audio/AudioService.h"
+#include "host/audio/AudioSource.h"
 #include "host/backend/headless/InputTimeline.h"
+#include "host/core/GameObject.h"
+#include "interaction/Interaction.h"
+#include "player/PlayerHealth.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
 #include "host/backend/desktop/DesktopSession.h"
 #endif
@@ -94,6 +99,14 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 return false;
             } else
                 o.frameTime = d;
+        } else if (a == "--trace-sample") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 1 || d != static_cast<int>(d)) {
+                error = "--trace-sample needs a whole number of frames of at least 1, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            o.traceSample = static_cast<int>(d);
         } else if (a == "--headless-input") {
             if (!value(v)) return false;
             o.headlessInputFile = v;
@@ -127,20 +140,75 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
 
 namespace {
 
-/// Follows the game from outside: scenes, states, story, saves and log lines.
+const char* OutcomeName(InteractOutcome o) {
+    switch (o) {
+        case InteractOutcome::Used: return "used";
+        case InteractOutcome::Failed: return "failed";
+        case InteractOutcome::Refused: return "refused";
+        case InteractOutcome::Remote: return "remote";
+        case InteractOutcome::Reset: return "reset";
+    }
+    return "?";
+}
+
+const char* KindName(InteractionType t) {
+    switch (t) {
+        case InteractionType::None: return "None";
+        case InteractionType::Drawing: return "Drawing";
+        case InteractionType::Mechanic: return "Mechanic";
+        case InteractionType::MechanicalActivation: return "MechanicalActivation";
+        case InteractionType::Animation: return "Animation";
+        case InteractionType::Obstacles: return "Obstacles";
+    }
+    return "?";
+}
+
+/// The object's path of names from its scene root ("Player/NeckX/Cam").
+std::string PathOf(const host::Transform* t) {
+    std::string path;
+    for (; t; t = t->parent())
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+/// Follows the game from outside: scenes, states, story, saves, log lines, what the
+/// player hears and sees switched, his life, the uses, and samples of where he is.
 class Watcher {
 public:
-    Watcher(Trace& trace, host::Engine& engine) : trace_(trace), engine_(engine) {
+    Watcher(Trace& trace, host::Engine& engine, int sampleEvery)
+        : trace_(trace), engine_(engine), sampleEvery_(sampleEvery) {
         connection_ = GameHandler::stateEntered.Connect(
             [this](TheStates s) { trace_.GameState(StateName(s)); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
+            life_.reset();
         });
+        soundConnection_ = host::AudioSource::played.Connect(
+            [this](const host::AudioSource& src, const host::AudioClip& clip, bool oneShot) {
+                const auto sources = src.gameObject()->GetComponents<host::AudioSource>();
+                int index = 0;
+                for (size_t i = 0; i < sources.size(); ++i)
+                    if (sources[i] == &src) index = static_cast<int>(i);
+                trace_.Sound(clip.name(), PathOf(src.transform()), index, oneShot);
+            });
+        activeConnection_ =
+            host::GameObject::activeSwitched.Connect([this](const host::GameObject& go, bool on) {
+                // Scene loading builds objects in their saved state; that is no switch.
+                if (!engine_.batching()) trace_.Active(PathOf(go.transform()), on);
+            });
+        interactConnection_ = Interaction::interacted.Connect(
+            [this](const Interaction& ia, InteractOutcome o, const char* why) {
+                trace_.Interact(PathOf(ia.transform()), KindName(ia.interactType), OutcomeName(o),
+                                why);
+            });
     }
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
+        host::AudioSource::played.Disconnect(soundConnection_);
+        host::GameObject::activeSwitched.Disconnect(activeConnection_);
+        Interaction::interacted.Disconnect(interactConnection_);
     }
 
     void AfterFrame() {
@@ -152,13 +220,40 @@ public:
                 trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
             }
         }
+        host::Transform* player = Game::player;
+        if (auto* health = player ? player->GetComponent<PlayerHealth>() : nullptr) {
+            if (!life_)
+                life_ = health->life;
+            else if (std::abs(health->life - *life_) > 1) {
+                life_ = health->life;
+                trace_.Life(health->life);
+            }
+        }
+        if (sampleEvery_ > 0 && host::Time::frameCount() % sampleEvery_ == 0) Sample(player);
     }
 
 private:
+    void Sample(host::Transform* player) {
+        if (!player) return;
+        const host::Vector3 p = player->position();
+        host::Transform* cam = player;
+        for (int i = 0; i < 4 && cam; ++i) cam = cam->childCount() ? cam->GetChild(0) : nullptr;
+        const host::Vector3 v = (cam ? cam : player)->forward();
+        const float pos[3] = {p.x, p.y, p.z}, view[3] = {v.x, v.y, v.z};
+        host::Transform* enemy = Game::voziruv;
+        if (!enemy) return trace_.Sample(pos, view, nullptr);
+        const host::Vector3 e = enemy->position();
+        const float at[3] = {e.x, e.y, e.z};
+        trace_.Sample(pos, view, at);
+    }
+
     Trace& trace_;
     host::Engine& engine_;
-    int connection_ = 0, sceneConnection_ = 0;
+    int sampleEvery_ = 0;
+    int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0,
+        interactConnection_ = 0;
     std::optional<int> story_;
+    std::optional<float> life_;
 };
 
 /// The desktop window a run plays in (an empty shell when the backend is not built).
@@ -281,7 +376,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     // Without a length, a scripted run lasts until its last input plus two seconds.
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
-    Watcher watcher(trace, engine);
+    Watcher watcher(trace, engine, o.traceSample);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
         if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;

@@ -16,6 +16,7 @@ struct RunOptions {
     std::string inputFile;
     std::string dataDir;
     std::string traceFile;
+    int traceSample = 0;  ///< a sample event every this many frames; 0: none
     std::string contentDir;
     bool quiet = false;  ///< no watcher lines on stdout
     /// Timeline played only when the run ends up headless (no window could be opened).

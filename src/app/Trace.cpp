@@ -23,7 +23,7 @@ void Trace::Emit(nlohmann::json j, const std::string& consoleLine) {
     j["time"] = std::round(t * 1000.0) / 1000.0;
     j["frame"] = host::Time::frameCount();
     if (file_) file_ << j.dump() << '\n';
-    if (console_) {
+    if (console_ && !consoleLine.empty()) {
         std::ostringstream line;
         line << "[" << std::fixed << std::setprecision(2) << std::setw(7) << t << "] "
              << consoleLine << '\n';
@@ -56,4 +56,51 @@ void Trace::FileWritten(const std::string& path) {
 void Trace::End(int frames, double seconds) {
     Emit({{"event", "end"}, {"frames", frames}, {"seconds", std::round(seconds * 1000.0) / 1000.0}},
          "end after " + std::to_string(frames) + " frames");
+}
+
+namespace {
+
+nlohmann::json Vec(const float v[3]) {
+    auto r = [](float f) { return std::round(f * 1000.0) / 1000.0; };
+    return nlohmann::json::array({r(v[0]), r(v[1]), r(v[2])});
+}
+
+}  // namespace
+
+void Trace::Sound(const std::string& clip, const std::string& path, int source, bool oneShot) {
+    Emit({{"event", "sound"},
+          {"clip", clip},
+          {"path", path},
+          {"source", source},
+          {"oneShot", oneShot}},
+         std::string(oneShot ? "one-shot " : "sound ") + clip + " on " + path);
+}
+
+void Trace::Active(const std::string& path, bool on) {
+    Emit({{"event", "active"}, {"path", path}, {"active", on}},
+         (on ? "switched on " : "switched off ") + path);
+}
+
+void Trace::Life(float life) {
+    const double rounded = std::round(life * 10.0) / 10.0;
+    std::ostringstream text;
+    text << "life " << rounded;
+    Emit({{"event", "life"}, {"life", rounded}}, text.str());
+}
+
+void Trace::Interact(const std::string& path, const std::string& kind, const std::string& outcome,
+                     const char* reason) {
+    nlohmann::json j{{"event", "interact"}, {"path", path}, {"kind", kind}, {"outcome", outcome}};
+    std::string line = "interaction " + path + " (" + kind + ") " + outcome;
+    if (reason) {
+        j["reason"] = reason;
+        line += std::string(": ") + reason;
+    }
+    Emit(std::move(j), line);
+}
+
+void Trace::Sample(const float player[3], const float view[3], const float* enemy) {
+    nlohmann::json j{{"event", "sample"}, {"player", Vec(player)}, {"view", Vec(view)}};
+    j["enemy"] = enemy ? Vec(enemy) : nlohmann::json(nullptr);
+    if (file_) Emit(std::move(j), {});
 }

@@ -16,6 +16,18 @@ public:
     void LogLine(const std::string& level, const std::string& text);
     void FileWritten(const std::string& path);
     void End(int frames, double seconds);
+    /// A sound started on the object at `path`: its clip, which source of the object
+    /// (0 for the first), and whether it is a one-shot.
+    void Sound(const std::string& clip, const std::string& path, int source, bool oneShot);
+    /// A game component switched the object at `path` on or off.
+    void Active(const std::string& path, bool on);
+    /// The player's life changed by more than 1 since it was last told.
+    void Life(float life);
+    /// A use, refusal (with its reason), remote use or reset of an interaction.
+    void Interact(const std::string& path, const std::string& kind, const std::string& outcome,
+                  const char* reason);
+    /// Where the player stands and looks, and where the enemy is (if the level has one).
+    void Sample(const float player[3], const float view[3], const float* enemy);
 
 private:
     void Emit(nlohmann::json j, const std::string& consoleLine);

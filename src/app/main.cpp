@@ -12,8 +12,8 @@ namespace {
 const char* kUsage =
     "usage: dunmoor run [--headless] [--scene NAME] [--seconds S | --frames N]\n"
     "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
-    "                   [--trace FILE] [--content DIR] [--quiet] [--headless-input FILE]\n"
-    "                   [--record-audio FILE] [--hrtf auto|on|off]\n"
+    "                   [--trace FILE] [--trace-sample N] [--content DIR] [--quiet]\n"
+    "                   [--headless-input FILE] [--record-audio FILE] [--hrtf auto|on|off]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -23,7 +23,8 @@ const char* kUsage =
     "         --headless. Headless runs step a fixed frame time (default 1/60 s) as fast as\n"
     "         the machine allows. Both play the input timeline given with --input (see\n"
     "         docs/input-timeline.md); --headless-input gives one for headless runs only.\n"
-    "         --trace writes one JSON object per line (see docs/trace.md).\n"
+    "         --trace writes one JSON object per line (see docs/trace.md); --trace-sample N\n"
+    "         adds where the player and the enemy are every N frames.\n"
     "         --record-audio writes what a headless run sounds like as a stereo WAV file;\n"
     "         --hrtf sets binaural sound in a window (auto: on with headphones).\n"
     "save     shows or checks the two save files of the data folder.\n";

@@ -1,5 +1,7 @@
 #include "flow/GameHandler.h"
 
+#include "atmosphere/AmbSoundHandler.h"
+#include "atmosphere/MusicManager.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
 #include "flow/GameMasterScript.h"
@@ -10,6 +12,7 @@
 #include "host/core/GameObject.h"
 #include "host/reflect/TypeInfo.h"
 #include "host/services/Analytics.h"
+#include "interaction/InteractState.h"
 #include "interaction/Interaction.h"
 #include "player/PlayerInventory.h"
 #include "triggers/TriggerScript.h"
@@ -53,10 +56,15 @@ void GameHandler::Awake() {
         playerInventory = gm->GetComponent<PlayerInventory>();
         if (playerInventory && Game::player) playerInventory->BindDisplays(Game::player);
     }
-    // The music, ambience, player audio and darkness handlers join here as they are built.
+    if (GameObject* m = GameObject::FindWithTag("MusicManager"))
+        musicManager = m->GetComponent<MusicManager>();
+    if (GameObject* a = GameObject::FindWithTag("AmbientManager"))
+        ambientManager = a->GetComponent<AmbSoundHandler>();
+    // The player audio and darkness handlers join here as they are built.
     startState = GetComponent<StartState>();
     endState = GetComponent<EndState>();
     normalState = GetComponent<NormalState>();
+    interactState = GetComponent<InteractState>();
     gameOverState = GetComponent<GameOverState>();
 }
 

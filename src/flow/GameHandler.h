@@ -18,6 +18,8 @@ class Transform;
 class Interaction;
 class TriggerScript;
 class PlayerInventory;
+class MusicManager;
+class AmbSoundHandler;
 class GameState;
 class StartState;
 class EndState;
@@ -30,6 +32,8 @@ public:
     std::vector<Interaction*> iActLib;
     std::vector<TriggerScript*> trigLib;
     PlayerInventory* playerInventory = nullptr;
+    MusicManager* musicManager = nullptr;       ///< on the object tagged "MusicManager"
+    AmbSoundHandler* ambientManager = nullptr;  ///< on the object tagged "AmbientManager"
     StartState* startState = nullptr;
     EndState* endState = nullptr;
     NormalState* normalState = nullptr;

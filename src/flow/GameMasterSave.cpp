@@ -87,8 +87,15 @@ void GameMasterScript::SaveGame() {
     ReportWrite(WriteSaveFile(GetFileData(), save), "game");
 }
 
+void GameMasterScript::ClearSaveLists() {
+    iActsToSave.clear();
+    trigToSave.clear();
+}
+
 void GameMasterScript::LoadGame() {
     if (dontUseFile) return;
+    // Whatever the file holds, the lists name only objects of this chapter from now on.
+    ClearSaveLists();
     const std::string path = SaveGamePath();
     if (!host::File::Exists(path)) return;
     auto save = ReadSaveFile<TheSaveGame>(path);
@@ -97,11 +104,15 @@ void GameMasterScript::LoadGame() {
                          " cannot be read: " + save.status().ToString());
         return;
     }
-    iActsToSave.clear();
-    trigToSave.clear();
+    restoring = true;
+    ApplySaveGame(*save);
+    restoring = false;
+}
+
+void GameMasterScript::ApplySaveGame(const TheSaveGame& _save) {
     GameHandler* handler = Game::handler;
     if (!handler) return;
-    for (const ObjSave& e : save->trigs) {
+    for (const ObjSave& e : _save.trigs) {
         if (e.index < 0 || e.index >= static_cast<int32_t>(handler->trigLib.size()) ||
             !handler->trigLib[e.index]) {
             host::Log::Warning("Saved trigger " + std::to_string(e.index) +
@@ -110,9 +121,9 @@ void GameMasterScript::LoadGame() {
         }
         TriggerScript* tr = handler->trigLib[static_cast<size_t>(e.index)];
         tr->triggerIsDone = e.isDone;
-        trigToSave.push_back(tr);
+        trigToSave.emplace_back(tr);
     }
-    for (const ObjSave& e : save->iActs) {
+    for (const ObjSave& e : _save.iActs) {
         if (e.index < 0 || e.index >= static_cast<int32_t>(handler->iActLib.size()) ||
             !handler->iActLib[e.index]) {
             host::Log::Warning("Saved interaction " + std::to_string(e.index) +
@@ -123,7 +134,7 @@ void GameMasterScript::LoadGame() {
         ia->interactDone = e.isDone;
         ia->gameObject()->SetActive(e.isActive);
         ia->OnLoadCall();
-        iActsToSave.push_back(ia);
+        iActsToSave.emplace_back(ia);
     }
 }
 
@@ -134,8 +145,7 @@ void GameMasterScript::Delete() {
         if (host::File::Exists(path))
             if (auto s = host::File::Delete(path); !s)
                 host::Log::Error("Could not delete " + path + ": " + s.ToString());
-    iActsToSave.clear();
-    trigToSave.clear();
+    ClearSaveLists();
     hasKeySave = false;
     loadStory = StoryStates::None;
     keysToKill = 0;
@@ -143,11 +153,15 @@ void GameMasterScript::Delete() {
 }
 
 void GameMasterScript::AddToSave(Interaction* _inA) {
-    if (_inA && std::find(iActsToSave.begin(), iActsToSave.end(), _inA) == iActsToSave.end())
-        iActsToSave.push_back(_inA);
+    if (!_inA) return;
+    for (const auto& r : iActsToSave)
+        if (r.get() == _inA) return;
+    iActsToSave.emplace_back(_inA);
 }
 
 void GameMasterScript::AddToSave(TriggerScript* _trig) {
-    if (_trig && std::find(trigToSave.begin(), trigToSave.end(), _trig) == trigToSave.end())
-        trigToSave.push_back(_trig);
+    if (!_trig) return;
+    for (const auto& r : trigToSave)
+        if (r.get() == _trig) return;
+    trigToSave.emplace_back(_trig);
 }

@@ -66,6 +66,8 @@ void GameMasterScript::OnActiveSceneHasChanged(host::Scene, host::Scene _newScen
 }
 
 void GameMasterScript::OnSceneWasLoaded(int32_t _level) {
+    // The previous scene is gone: so are the objects its save lists named.
+    ClearSaveLists();
     if (auto* inv = GetComponent<PlayerInventory>()) inv->OnLevelLoadedCall();
     isLoading = false;
     currentLoadedLevel = _level;
@@ -149,8 +151,7 @@ void GameMasterScript::Continue() {
 }
 
 void GameMasterScript::NextChapter() {
-    iActsToSave.clear();
-    trigToSave.clear();
+    ClearSaveLists();
     keysToKill = 0;
     if (currentLoadedLevel > 2) {
         currentPart = "Chapter" + std::to_string(currentLoadedLevel);

@@ -17,6 +17,7 @@
 
 class Interaction;
 class TriggerScript;
+class TheSaveGame;
 class PlayerController;
 class PlayerInventory;
 namespace host {
@@ -39,8 +40,10 @@ public:
     std::optional<std::string> currentPart;  ///< null until a save point or chapter names it
     int32_t lastLevel = 0;
     int32_t currentLoadedLevel = 0;
-    std::vector<Interaction*> iActsToSave;
-    std::vector<TriggerScript*> trigToSave;
+    /// Objects of the loaded chapter whose state goes into the save. Weak references,
+    /// and emptied whenever a chapter is unloaded: they never outlive their scene.
+    std::vector<host::Ref<Interaction>> iActsToSave;
+    std::vector<host::Ref<TriggerScript>> trigToSave;
     bool controllerSupport = false;
 
     bool VirtualReality() const { return virtualReality; }
@@ -49,6 +52,8 @@ public:
     StoryStates loadStoryValue() const { return loadStory; }
     bool isLoadingScene() const { return isLoading; }
     bool isShowingAd() const { return showingAd; }
+    /// LoadGame is putting a saved game back; save points hold still meanwhile.
+    bool isRestoring() const { return restoring; }
 
     static void Describe(host::reflect::TypeBuilder<GameMasterScript>& t);
     void Awake();
@@ -85,11 +90,15 @@ private:
     void UsePlayerController(PlayerController* _playerController);
     void UsePlayerInventory(PlayerInventory* _playerInventory, host::Transform* _playerTransform);
     void AdDone() { showingAd = false; }
+    void ClearSaveLists();
+    /// Puts the read save game back into the loaded chapter.
+    void ApplySaveGame(const TheSaveGame& _save);
 
     bool virtualReality = false;
     bool dontUseFile = false;
     StoryStates loadStory = StoryStates::ForestKey;
     bool isLoading = false;
     bool showingAd = false;
+    bool restoring = false;
     int sceneChangedConnection = 0;
 };

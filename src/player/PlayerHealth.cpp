@@ -15,6 +15,7 @@ HOST_COMPONENT(PlayerHealth) {
     t.Field("lastSeenBool", &PlayerHealth::lastSeenBool);
     t.Field("life", &PlayerHealth::life);
     t.Field("dead", &PlayerHealth::dead);
+    t.Message("SetHealth", &PlayerHealth::SetHealth);
 }
 
 void PlayerHealth::SetHealth(float _value) {

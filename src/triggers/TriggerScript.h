@@ -10,4 +10,7 @@ public:
     /// The player's view ray rests on this trigger (called from the sight test). Fires
     /// only when the trigger's own conditions allow; they come with the trigger work.
     void MyRayEvent() {}
+    /// The interactable object on the same object was used. Fires only when this is an
+    /// interaction trigger whose own conditions allow; they come with the trigger work.
+    void DoInteractTrigger() {}
 };

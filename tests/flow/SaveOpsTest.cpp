@@ -29,6 +29,14 @@ namespace {
 
 std::vector<std::string> restoreOrder;
 
+/// The targets of a save list (null for an entry whose object is gone).
+template <class T>
+std::vector<T*> Targets(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    for (const auto& r : list) out.push_back(r.get());
+    return out;
+}
+
 struct RecordingInteraction : Interaction {
     void OnLoadCall() override {
         restoreOrder.push_back(std::string("interaction active=") +
@@ -68,8 +76,8 @@ TEST_F(SaveOpsTest, AddToSaveKeepsFirstRegistrationOrderWithoutDuplicates) {
     master->AddToSave(iacts[2]);
     master->AddToSave(trigs[1]);
     master->AddToSave(trigs[1]);
-    EXPECT_EQ(master->iActsToSave, (std::vector<Interaction*>{iacts[2], iacts[0]}));
-    EXPECT_EQ(master->trigToSave, (std::vector<TriggerScript*>{trigs[1]}));
+    EXPECT_EQ(Targets(master->iActsToSave), (std::vector<Interaction*>{iacts[2], iacts[0]}));
+    EXPECT_EQ(Targets(master->trigToSave), (std::vector<TriggerScript*>{trigs[1]}));
 }
 
 TEST_F(SaveOpsTest, SaveAndLoadRestoreByLibraryIndexTriggersFirst) {
@@ -109,7 +117,7 @@ TEST_F(SaveOpsTest, EntriesOutsideTheLibraryAreSkippedWithAWarning) {
     master->LoadGame();
     EXPECT_TRUE(iacts[1]->interactDone);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_EQ(master->iActsToSave, (std::vector<Interaction*>{iacts[1]}));
+    EXPECT_EQ(Targets(master->iActsToSave), (std::vector<Interaction*>{iacts[1]}));
 }
 
 TEST_F(SaveOpsTest, DamagedFilesAreReportedAndLeftAlone) {

@@ -157,6 +157,7 @@ void AudioSource::Play() {
         return;
     }
     if (!clip_) return;
+    if (played.size()) played.Invoke(*this, *clip_, false);
     StopMainVoice();
     // Play after Pause restarts; the one-shots paused with it resume.
     if (paused_) {
@@ -176,6 +177,7 @@ void AudioSource::PlayDelayed(float delay) {
         return;
     }
     if (!clip_) return;
+    if (played.size()) played.Invoke(*this, *clip_, false);
     StopMainVoice();
     paused_ = false;
     main_ = Main::Delayed;
@@ -192,6 +194,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
         Log::Warning("Can not play a disabled audio source");
         return;
     }
+    if (played.size()) played.Invoke(*this, *c, true);
     AudioOutput* out = Output();
     if (!out) return;
     VoiceId v = out->StartVoice(MakeVoice(c, true, volumeScale, 0));
@@ -243,6 +246,8 @@ void AudioSource::ApplyGlobalPause(bool paused) {
 // --- per frame -------------------------------------------------------------------------
 
 void AudioSource::Tick(float dt) {
+    // A silent source has nothing to advance or push: levels hold many of them.
+    if (main_ == Main::Stopped && oneShots_.empty()) return;
     if (paused_ || HeldByPause()) return;
     const double step = static_cast<double>(dt) * std::abs(pitch_);
     if (main_ == Main::Delayed) {

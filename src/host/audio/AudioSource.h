@@ -25,6 +25,7 @@
 #include "host/audio/AudioOutput.h"
 #include "host/audio/Spatial.h"
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/reflect/Describe.h"
 
 namespace host {
@@ -35,6 +36,10 @@ class AudioService;
 
 class AudioSource : public Component {
 public:
+    /// Every sound started: the source, the clip, and whether it is a one-shot (for
+    /// tools that follow a run; a delayed play reports when it is asked for).
+    static inline Event<const AudioSource&, const AudioClip&, bool> played;
+
     AudioSource();
     ~AudioSource() override;
 

@@ -31,6 +31,7 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy_;
     activeSelf_ = active;
     OnHierarchyChanged(was);
+    if (activeSwitched.size()) activeSwitched.Invoke(*this, active);
 }
 
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/Event.h"
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
 
@@ -41,6 +42,9 @@ public:
     /// Activating runs Awake (the first time) and OnEnable; deactivating runs
     /// OnDisable and ends the routines of the object and its children.
     void SetActive(bool active);
+    /// Every change of an object's own active flag through SetActive (for tools that
+    /// follow a run).
+    static inline Event<const GameObject&, bool> activeSwitched;
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }

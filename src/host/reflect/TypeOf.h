@@ -190,6 +190,24 @@ public:
         return *this;
     }
 
+    /// A message that runs a callable on the component (for routines started by name).
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F> &&
+             std::is_invocable_v<F, T&>) TypeBuilder& Message(std::string name, F fn) {
+        Add(std::move(name), [fn](Component& c, const MessageArg&) { fn(static_cast<T&>(c)); });
+        return *this;
+    }
+
+    /// The same with one argument of type A (bool, int, float or string), given
+    /// explicitly: t.Message<bool>("ChangeKey", [](Inventory& i, bool b) { ... }).
+    template <class A, class F>
+    requires(std::is_invocable_v<F, T&, A>) TypeBuilder& Message(std::string name, F fn) {
+        Add(std::move(name), [fn](Component& c, const MessageArg& a) {
+            fn(static_cast<T&>(c), ConvertArg<std::remove_cvref_t<A>>(a));
+        });
+        return *this;
+    }
+
     template <class V>
     static V ConvertArg(const MessageArg& a) {
         if constexpr (std::is_same_v<V, std::string>) {

@@ -1,0 +1,5 @@
+#include "atmosphere/AmbSoundHandler.h"
+
+#include "host/reflect/TypeInfo.h"
+
+HOST_COMPONENT(AmbSoundHandler) {}

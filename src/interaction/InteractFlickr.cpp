@@ -1,0 +1,5 @@
+#include "interaction/InteractFlickr.h"
+
+#include "host/reflect/TypeInfo.h"
+
+HOST_COMPONENT(InteractFlickr) {}

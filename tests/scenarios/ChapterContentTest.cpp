@@ -1,0 +1,106 @@
+// The usable things of the shipped chapters, used in the order a player meets them:
+// their wiring (keys, story gates, linked uses, save points, exits) is content.
+#include "flow/Game.h"
+#include "flow/GameHandler.h"
+#include "flow/GameMasterScript.h"
+#include "flow/save/SaveFiles.h"
+#include "host/core/GameObject.h"
+#include "host/navigation/NavMeshAgent.h"
+#include "host/navigation/NavMeshObstacle.h"
+#include "host/ui/Image.h"
+#include "interaction/Interaction.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInventory.h"
+#include "support/GameFixture.h"
+
+using namespace host;
+
+namespace {
+
+class ChapterContentTest : public testing_support::GameTest {
+protected:
+    Interaction* Use(const char* name, double seconds = 5) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_TRUE(go) << name;
+        Interaction* ia = go ? go->GetComponent<Interaction>() : nullptr;
+        if (!ia) return nullptr;
+        ia->MyInteraction();
+        StepSeconds(seconds);
+        return ia;
+    }
+    PlayerInventory* Inventory() {
+        return GameMasterScript::control->GetComponent<PlayerInventory>();
+    }
+};
+
+TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoor) {
+    Load("MainMenu");
+    GameMasterScript::control->currentLevel = 4;  // as the loading scene leaves it
+    Load("Chapter4");
+    GameHandler* handler = Game::handler;
+    ASSERT_TRUE(handler);
+    for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia) << "every library entry resolves";
+    ASSERT_TRUE(handler->interactState && handler->musicManager && handler->ambientManager);
+
+    Interaction* study = Use("StudyDoor", 1);
+    EXPECT_FALSE(study->interactDone) << "locked without the key";
+    Interaction* front = Use("FrontDoor", 1);
+    EXPECT_FALSE(front->interactDone) << "the front door waits for the study";
+
+    Use("Drawer");
+    EXPECT_TRUE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::ForestKey);
+    Use("2");
+    Use("3");
+    EXPECT_EQ(Inventory()->collectedPictures, (std::vector<std::string>{"Drawing2", "Drawing3"}));
+
+    Interaction* hall = Use("HallDoor");
+    EXPECT_TRUE(hall->interactDone);
+    EXPECT_FALSE(hall->GetComponent<NavMeshObstacle>()->enabled());
+    auto info = ReadSaveFile<PrioGameData>(GameInfoPath());
+    ASSERT_TRUE(info) << "the hall clock is a save point";
+    EXPECT_EQ(info->currentPart, "SaveHall");
+    EXPECT_EQ(info->currentLevel, 3);
+
+    Use("StudyDoor");
+    EXPECT_TRUE(study->interactDone);
+    EXPECT_FALSE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
+    Use("FrontDoor", 0.6);
+    EXPECT_EQ(Game::state, TheStates::End);
+    EXPECT_TRUE(StepUntilScene("MainMenu", 5)) << "the last chapter's exit leads to the menu";
+}
+
+TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
+    Load("MainMenu");
+    Load("Chapter3");
+    GameHandler* handler = Game::handler;
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->iActLib.size(), 7u);
+    for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia);
+    Interaction* gate = Use("ForestGate", 1);
+    EXPECT_FALSE(gate->interactDone) << "the gate waits for the key";
+    Use("KeyBox");
+    EXPECT_FALSE(GameObject::Find("KeyBox")) << "the box is taken";
+    EXPECT_TRUE(Inventory()->hasKey);
+    Use("ForestGate");
+    EXPECT_TRUE(gate->interactDone);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
+}
+
+TEST_F(ChapterContentTest, TheViewShowsUseOnTheThingsToUse) {
+    Load("MainMenu");
+    Load("Chapter3");
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_TRUE(pc && pc->uiStateImage);
+    // Just short of each thing on the forest path, looking ahead at it.
+    for (float z : {2.5f, 6.0f, 9.5f}) {
+        pc->nAgent->Warp({0, 0, z});
+        Step(2);
+        EXPECT_TRUE(pc->uiStateImage->enabled()) << z;
+        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << z;
+        StepSeconds(6);  // the use runs its course
+    }
+}
+
+}  // namespace
