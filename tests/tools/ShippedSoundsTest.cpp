@@ -39,18 +39,35 @@ TEST(ShippedSoundsTest, EveryClipLoadsMonoAndBelowFullScale) {
     EXPECT_GE(wavs, 30);
 }
 
-TEST(ShippedSoundsTest, DescriptorsKeepTheirLengths) {
+// No shipped sound is known by its length alone: each descriptor plays its WAV, and
+// a few keep the lengths the content was timed with.
+TEST(ShippedSoundsTest, EveryDescriptorPlaysItsGeneratedFile) {
     AssetCache::Get().SetRoot(DUNMOOR_CONTENT_DIR);
+    const std::filesystem::path root = std::filesystem::path(DUNMOOR_CONTENT_DIR) / "sounds";
+    int descriptors = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json" ||
+            entry.path().parent_path().string().find("/mixer") != std::string::npos)
+            continue;
+        const std::string rel =
+            std::filesystem::relative(entry.path(), DUNMOOR_CONTENT_DIR).string();
+        SCOPED_TRACE(rel);
+        std::string error;
+        auto* clip = AssetCache::Get().Load<AudioClip>("AudioClip", rel, error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_TRUE(clip->hasData());
+        ++descriptors;
+    }
+    EXPECT_GE(descriptors, 19);
     for (auto [path, length] :
          {std::pair{"sounds/drag.json", 2.5f}, std::pair{"sounds/voziruv.json", 4.0f},
           std::pair{"sounds/player/sight_sting.json", 1.5f},
-          std::pair{"sounds/player/grain_noise.json", 4.0f}}) {
-        SCOPED_TRACE(path);
+          std::pair{"sounds/interaction/door_creak.json", 1.5f},
+          std::pair{"sounds/interaction/horror.json", 4.0f}}) {
         std::string error;
         auto* clip = AssetCache::Get().Load<AudioClip>("AudioClip", path, error);
         ASSERT_NE(clip, nullptr) << error;
-        EXPECT_TRUE(clip->hasData());
-        EXPECT_NEAR(clip->length(), length, 1e-4f);
+        EXPECT_NEAR(clip->length(), length, 1e-4f) << path;
     }
 }
 

@@ -233,6 +233,74 @@ def thunder(length, crack_at):
     return make
 
 
+def drawer(rng):
+    out = zeros(1.0)
+    slide = mul(biquad(noise(0.6, rng), "band", lambda i: 700 + 300 * math.sin(i / 900), 1.2),
+                envelope(0.6, 0.08, 0.3, 0.25))
+    add_at(out, slide, 0.0, 0.5)
+    add_at(out, creak(0.5, rng, 90, 60, (600, 1300)), 0.05, 0.25)
+    add_at(out, thump(0.25, rng, 350, 0.06), 0.62, 1.4)
+    return fade(comb_tail(out, 0.019, 0.3, 0.3))
+
+
+def gate_creak(rng):
+    """An iron gate: a slow, high, ringing hinge."""
+    out = zeros(2.0)
+    hinge = mul(creak(1.8, rng, 18, 55, (760, 1650, 2900), 0.15), envelope(1.8, 0.2, 1.2, 0.4))
+    add_at(out, hinge, 0.0, 1.0)
+    add_at(out, fm_bell(1.0, 420, 2.76, 1.5, 0.35), 1.75, 0.15)  # the bars ring as it stops
+    return fade(out)
+
+
+def gate_locked(rng):
+    out = zeros(0.8)
+    for k, at in enumerate((0.0, 0.12, 0.27)):
+        add_at(out, fm_bell(0.4, 640 + 90 * k, 2.76, 2.5, 0.12), at, 0.45)
+        add_at(out, mul(highpass(noise(0.03, rng), 1800), envelope(0.03, 0.001, 0.01)), at, 0.4)
+    return fade(out)
+
+
+def paper(rng):
+    out = zeros(0.8)
+    for _ in range(40):  # crinkles of a sheet being unfolded
+        at = 0.55 * rng.uniform()
+        grain = mul(biquad(noise(0.03, rng), "band", 2500 + 3500 * rng.uniform(), 1.0),
+                    envelope(0.03, 0.001, 0.015))
+        add_at(out, grain, at, 0.3 + 0.5 * rng.uniform())
+    return fade(out)
+
+
+def lever(rng):
+    out = zeros(1.0)
+    for k in range(6):  # the ratchet, slowing as it goes over
+        add_at(out, fm_bell(0.05, 2200, 1.41, 1.2, 0.01), 0.05 + 0.07 * k * (1 + 0.15 * k), 0.4)
+    add_at(out, thump(0.3, rng, 220, 0.08), 0.62, 1.5)
+    add_at(out, fm_bell(0.4, 330, 2.76, 1.5, 0.12), 0.62, 0.3)
+    return fade(comb_tail(out, 0.027, 0.3, 0.3))
+
+
+def box_open(rng):
+    out = zeros(1.2)
+    add_at(out, fm_bell(0.06, 1900, 1.41, 1.0, 0.012), 0.0, 0.5)  # the catch
+    add_at(out, mul(creak(0.6, rng, 50, 110, (700, 1500)), envelope(0.6, 0.05, 0.45)), 0.08, 0.7)
+    add_at(out, thump(0.2, rng, 500, 0.04), 0.75, 0.8)
+    return fade(out)
+
+
+def branch_crack(rng):
+    out = zeros(1.5)
+    snap = mul(highpass(noise(0.05, rng), 1200), envelope(0.05, 0.0005, 0.012))
+    add_at(out, snap, 0.0, 1.0)
+    add_at(out, thump(0.15, rng, 400, 0.04), 0.0, 0.8)
+    for _ in range(10):  # splinters, then the branch falls through leaves
+        add_at(out, mul(highpass(noise(0.01, rng), 2000), envelope(0.01, 0.0005, 0.004)),
+               0.02 + 0.15 * rng.uniform(), 0.3 * rng.uniform())
+    leaves = mul(highpass(noise(0.7, rng), 2200), envelope(0.7, 0.1, 0.5, 0.1))
+    add_at(out, leaves, 0.35, 0.15)
+    add_at(out, thump(0.2, rng, 200, 0.06), 1.0, 0.6)
+    return fade(out)
+
+
 # --- stings, the enemy -----------------------------------------------------------
 
 def sting(length, root, screech):
@@ -257,7 +325,7 @@ def sting(length, root, screech):
 
 
 def horror_ambient(rng):
-    sec = 3.5
+    sec = 4.0
     swell = envelope(sec, 2.0, 1.0, 0.2)
     drone = [math.sin(TAU * 55 * i / RATE) + math.sin(TAU * 58.3 * i / RATE) +
              0.5 * math.sin(TAU * 110.7 * i / RATE) for i in range(seconds(sec))]
@@ -348,11 +416,18 @@ CLIPS = [
     ("sounds/ambience/night.wav", 6.0, BED, night_ambience),
     ("sounds/ambience/house.wav", 6.0, BED, house_ambience),
     ("sounds/player/grain_noise.wav", 4.0, BED - 6, grain_noise),
-    ("sounds/doors/open.wav", 1.5, DOOR, door_open),
+    ("sounds/interaction/door_creak.wav", 1.5, DOOR, door_open),
+    ("sounds/interaction/door_locked.wav", 0.8, DOOR, door_locked),
+    ("sounds/interaction/gate_creak.wav", 2.0, DOOR, gate_creak),
+    ("sounds/interaction/gate_locked.wav", 0.8, DOOR, gate_locked),
+    ("sounds/interaction/drawer.wav", 1.0, DOOR, drawer),
+    ("sounds/interaction/box_open.wav", 1.2, DOOR, box_open),
+    ("sounds/interaction/lever.wav", 1.0, DOOR, lever),
+    ("sounds/interaction/branch_crack.wav", 1.5, DOOR, branch_crack),
+    ("sounds/interaction/paper.wav", 0.8, DETAIL, paper),
+    ("sounds/interaction/key_show.wav", 0.6, DETAIL, key_pickup),
     ("sounds/doors/close.wav", 0.9, DOOR, door_close),
     ("sounds/doors/slam.wav", 1.2, STING, door_slam),
-    ("sounds/doors/locked.wav", 0.7, DOOR, door_locked),
-    ("sounds/keys/pickup.wav", 0.7, DETAIL, key_pickup),
     ("sounds/keys/use.wav", 0.8, DETAIL, key_use),
     ("sounds/dial_click.wav", 0.09, DETAIL, dial_click),
     ("sounds/ui/select.wav", 0.12, DETAIL, ui_select),
@@ -364,12 +439,13 @@ CLIPS = [
     ("sounds/player/sight_sting.wav", 1.5, STING, sting(1.5, 233.1, False)),
     ("sounds/stings/shock_1.wav", 2.0, STING, sting(2.0, 207.7, True)),
     ("sounds/stings/shock_2.wav", 2.5, STING, sting(2.5, 155.6, True)),
-    ("sounds/music/horror_ambient.wav", 3.5, STING - 2, horror_ambient),
+    ("sounds/interaction/horror.wav", 4.0, STING - 2, horror_ambient),
     ("sounds/voziruv.wav", 4.0, DOOR, voziruv),
-    ("sounds/music/drawing_found.wav", 1.5, MUSIC, chime([69, 72, 76, 81], 1.5)),
+    ("sounds/interaction/drawing_found.wav", 2.0, MUSIC, chime([69, 72, 76, 81], 2.0)),
+    ("sounds/interaction/used_key.wav", 1.0, MUSIC, chime([57, 64], 1.0, 0.2)),
+    ("sounds/interaction/item_received.wav", 1.2, MUSIC, chime([76, 81, 84], 1.2, 0.09)),
+    ("sounds/interaction/save_chime.wav", 1.5, MUSIC, chime([72, 76, 79], 1.5, 0.14)),
     ("sounds/music/solved_mech.wav", 2.0, MUSIC, chime([64, 69, 71, 72, 76], 2.0, 0.16)),
-    ("sounds/music/used_key.wav", 1.0, MUSIC, chime([57, 64], 1.0, 0.2)),
-    ("sounds/music/item_received.wav", 1.2, MUSIC, chime([76, 81, 84], 1.2, 0.09)),
     ("sounds/music/music_box.wav", 7.0, MUSIC, music_box),
     ("sounds/music/menu.wav", 12.0, MUSIC, menu_music),
 ]
