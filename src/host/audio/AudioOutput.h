@@ -113,6 +113,7 @@ public:
     /// Count of log entries of that kind for that clip name.
     int Count(Kind kind, std::string_view clip) const;
     Vector3 listenerPosition() const { return listenerPosition_; }
+    Quaternion listenerRotation() const { return listenerRotation_; }
     float listenerVolume() const { return listenerVolume_; }
 
     /// Mixes from now on into interleaved stereo at `sampleRate` (silence for
