@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "app/Trace.h"
 #include "flow/Game.h"
+#include "enemy/Voziruv.h"
 #include "flow/GameHandler.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioService.h"
@@ -381,6 +382,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    Voziruv::ResetForNewRun();  // a second run in one process starts as the first did
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
