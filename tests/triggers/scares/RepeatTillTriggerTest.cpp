@@ -6,6 +6,7 @@
 #include "host/animation/AnimationState.h"
 #include "triggers/DeactivateTrigger.h"
 #include "triggers/RepeatTillTrigger.h"
+#include "triggers/TriggerScript.h"
 
 namespace {
 
@@ -114,6 +115,25 @@ TEST_F(RepeatTillTriggerTest, InteractionModeRepeatsUntilTheUseEvenIfUsedBefore)
     const int heard = sounds["CreakForth"];
     Watch(2);
     EXPECT_EQ(sounds["CreakForth"], heard);
+}
+
+TEST_F(RepeatTillTriggerTest, ItsTriggerStartsItOnceAndIsDone) {
+    Build(false);
+    engine.BeginBatch();
+    auto* trigger = repeat->gameObject()->AddComponent<TriggerScript>();
+    trigger->triggerType = TriggerType::InteractTrigger;
+    trigger->triggerEffect = TriggerEffect::RepeatTillNearHorror;
+    trigger->activeAtStoryState = StoryStates::None;
+    engine.EndBatch();
+    Step();
+    trigger->DoInteractTrigger();
+    EXPECT_TRUE(trigger->triggerIsDone);
+    EXPECT_TRUE(endZone->iamActive);
+    Watch(1.2);
+    EXPECT_EQ(moves, (std::vector<int>{-1, 1, -1}));
+    trigger->DoInteractTrigger();  // done: no second start
+    Watch(0.6);
+    EXPECT_EQ(moves.size(), 4u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "host/animation/AnimationState.h"
 #include "triggers/ShockerHandler.h"
 #include "triggers/ShockerSequenceAllDoorClose.h"
+#include "triggers/TriggerScript.h"
 
 namespace {
 
@@ -137,6 +138,21 @@ TEST_F(DoorSequenceTest, TheUseOfItsObjectStartsTheSequence) {
     LookAt(lever);
     StepSeconds(lever->interactDelay + 0.05);
     EXPECT_TRUE(sequence->isDone);
+    EXPECT_EQ(startedAt["Slam"].size(), 1u);
+}
+
+TEST_F(DoorSequenceTest, ATriggerOnItsObjectStartsItEvenWithoutAnActionOfItsOwn) {
+    Build(2);
+    engine.BeginBatch();
+    auto* trigger = sequence->gameObject()->AddComponent<TriggerScript>();
+    trigger->triggerType = TriggerType::InteractTrigger;
+    trigger->triggerEffect = TriggerEffect::RepeatTillNearHorror;  // no prop here: no action
+    trigger->activeAtStoryState = StoryStates::None;
+    engine.EndBatch();
+    Step();
+    trigger->DoInteractTrigger();
+    EXPECT_TRUE(sequence->isDone);
+    EXPECT_FALSE(trigger->triggerIsDone);
     EXPECT_EQ(startedAt["Slam"].size(), 1u);
 }
 
