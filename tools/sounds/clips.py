@@ -186,6 +186,60 @@ def dial_click(rng):
     return fade(out, 0.0005, 0.01)
 
 
+def dial_rewind(rng):
+    """A dial spun back: clicks that run faster, then the stop."""
+    out = zeros(0.8)
+    at, gap = 0.0, 0.09
+    while at < 0.6:
+        add_at(out, fm_bell(0.03, 2500 + 200 * rng.uniform(), 1.0, 0.5, 0.006), at, 0.4)
+        at += gap
+        gap = max(gap * 0.85, 0.025)
+    add_at(out, thump(0.15, rng, 400, 0.04), 0.63, 1.0)
+    return fade(out, 0.0005, 0.02)
+
+
+def flicker_noise(length):
+    """The lamp failing: a mains buzz that stutters, with sparks."""
+    def make(rng):
+        n = seconds(length)
+        buzz = [0.5 * math.sin(TAU * 100 * i / RATE) + 0.3 * math.sin(TAU * 150 * i / RATE) +
+                0.2 * math.sin(TAU * 250 * i / RATE) for i in range(n)]
+        gate = [0.0] * n
+        i = 0
+        while i < n:  # on and off in irregular bursts
+            run = int(RATE * (0.01 + 0.04 * rng.uniform()))
+            on = rng.uniform() < 0.6
+            for k in range(i, min(i + run, n)):
+                gate[k] = 1.0 if on else 0.05
+            i += run
+        out = [b * g for b, g in zip(buzz, lowpass(gate, 300))]
+        for _ in range(int(length * 20)):
+            spark = mul(highpass(noise(0.004, rng), 3000), envelope(0.004, 0.0002, 0.002))
+            add_at(out, spark, rng.uniform(0, length), 0.5 * rng.uniform())
+        return fade(out, 0.002, 0.03)
+    return make
+
+
+def whisper(rng):
+    """Unvoiced syllables through two moving formants, in breaths of a few words."""
+    sec = 6.0
+    out = zeros(sec)
+    at = 0.2
+    while at < sec - 0.5:
+        words = 2 + int(3 * rng.uniform())
+        for _ in range(words):
+            syl = 0.12 + 0.15 * rng.uniform()
+            f1, f2 = 400 + 500 * rng.uniform(), 1300 + 1200 * rng.uniform()
+            n = noise(syl, rng)
+            voice = [a + 0.7 * b for a, b in zip(biquad(n, "band", f1, 5), biquad(n, "band", f2, 7))]
+            hiss = biquad(noise(syl, rng), "band", 5500, 2)  # the "s" and "sh" of it
+            v = [a + 0.3 * b for a, b in zip(voice, hiss)]
+            add_at(out, mul(v, envelope(syl, 0.03, syl * 0.6, syl * 0.2)), at)
+            at += syl + 0.03
+        at += 0.4 + 0.6 * rng.uniform()
+    return fade(out, 0.05, 0.3)
+
+
 def ui_select(rng):
     out = zeros(0.12)
     add_at(out, fm_bell(0.1, 1320, 2.0, 0.8, 0.025), 0.0, 0.6)
@@ -249,6 +303,14 @@ def gate_creak(rng):
     hinge = mul(creak(1.8, rng, 18, 55, (760, 1650, 2900), 0.15), envelope(1.8, 0.2, 1.2, 0.4))
     add_at(out, hinge, 0.0, 1.0)
     add_at(out, fm_bell(1.0, 420, 2.76, 1.5, 0.35), 1.75, 0.15)  # the bars ring as it stops
+    return fade(out)
+
+
+def gate_creak_slow(rng):
+    """A door somewhere in the house opening by itself, slowly."""
+    out = zeros(2.0)
+    hinge = mul(creak(1.9, rng, 12, 40, (330, 820, 1500), 0.25), envelope(1.9, 0.4, 1.2, 0.3))
+    add_at(out, hinge, 0.0, 1.0)
     return fade(out)
 
 
@@ -429,7 +491,13 @@ CLIPS = [
     ("sounds/doors/close.wav", 0.9, DOOR, door_close),
     ("sounds/doors/slam.wav", 1.2, STING, door_slam),
     ("sounds/keys/use.wav", 0.8, DETAIL, key_use),
-    ("sounds/dial_click.wav", 0.09, DETAIL, dial_click),
+    ("sounds/interaction/dial_click.wav", 0.25, DETAIL, dial_click),
+    ("sounds/interaction/dial_rewind.wav", 0.8, DETAIL, dial_rewind),
+    *[(f"sounds/player/flicker_noise_{k}.wav", length, DETAIL, flicker_noise(length))
+      for k, length in ((1, 0.25), (2, 0.35), (3, 0.45))],
+    ("sounds/scare/door_creak.wav", 2.0, DOOR, gate_creak_slow),
+    ("sounds/scare/jump_scare.wav", 1.4, STING, sting(1.4, 277.2, True)),
+    ("sounds/scare/whisper.wav", 6.0, DOOR, whisper),
     ("sounds/ui/select.wav", 0.12, DETAIL, ui_select),
     ("sounds/pendulum.wav", 0.5, DETAIL, pendulum),
     ("sounds/prop_creak.wav", 1.3, DOOR, prop_creak),
@@ -445,7 +513,7 @@ CLIPS = [
     ("sounds/interaction/used_key.wav", 1.0, MUSIC, chime([57, 64], 1.0, 0.2)),
     ("sounds/interaction/item_received.wav", 1.2, MUSIC, chime([76, 81, 84], 1.2, 0.09)),
     ("sounds/interaction/save_chime.wav", 1.5, MUSIC, chime([72, 76, 79], 1.5, 0.14)),
-    ("sounds/music/solved_mech.wav", 2.0, MUSIC, chime([64, 69, 71, 72, 76], 2.0, 0.16)),
+    ("sounds/interaction/solved_jingle.wav", 2.0, MUSIC, chime([64, 69, 71, 72, 76], 2.0, 0.16)),
     ("sounds/music/music_box.wav", 7.0, MUSIC, music_box),
     ("sounds/music/menu.wav", 12.0, MUSIC, menu_music),
 ]
