@@ -1,10 +1,12 @@
-// The mansion's scares in play: walking down the hall slams its side doors one
-// after another, faster and faster, and they open again afterwards.
+// The chapters' scares in play: walking down the mansion's hall slams its side
+// doors one after another, faster and faster; the old swing by the forest path
+// creaks back and forth from the path's start until the player is well past it.
 #include <map>
 #include <vector>
 
 #include "enemy/Voziruv.h"
 #include "flow/Game.h"
+#include "host/animation/Animation.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Time.h"
@@ -19,7 +21,7 @@ using namespace host;
 
 namespace {
 
-class MansionScares : public testing_support::GameTest {
+class ChapterScares : public testing_support::GameTest {
 protected:
     std::map<std::string, std::vector<double>> startedAt;  // by object, for the slams
     int connection = 0;
@@ -27,9 +29,10 @@ protected:
         GameTest::SetUp();
         Voziruv::ResetForNewRun();
         Random::InitState(5);
-        connection = AudioSource::played.Connect([this](const AudioSource& s, const AudioClip& c, bool) {
-            if (c.name() == "slam") startedAt[s.gameObject()->name()].push_back(Time::timeAsDouble());
-        });
+        connection =
+            AudioSource::played.Connect([this](const AudioSource& s, const AudioClip& c, bool) {
+                startedAt[s.gameObject()->name() + "/" + c.name()].push_back(Time::timeAsDouble());
+            });
     }
     void TearDown() override {
         AudioSource::played.Disconnect(connection);
@@ -38,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(MansionScares, TheHallsSideDoorsSlamOneAfterAnother) {
+TEST_F(ChapterScares, TheHallsSideDoorsSlamOneAfterAnother) {
     Load("MainMenu");
     SceneManager::LoadScene("Chapter4");
     ASSERT_TRUE(StepUntilScene("Chapter4"));
@@ -58,14 +61,37 @@ TEST_F(MansionScares, TheHallsSideDoorsSlamOneAfterAnother) {
     StepSeconds(6);
     std::vector<double> slams;
     for (const char* door : {"SideDoor1", "SideDoor2", "SideDoor3", "SideDoor4"}) {
-        ASSERT_EQ(startedAt[door].size(), 1u) << door;
-        slams.push_back(startedAt[door][0]);
+        const auto& at = startedAt[std::string(door) + "/slam"];
+        ASSERT_EQ(at.size(), 1u) << door;
+        slams.push_back(at[0]);
     }
     for (size_t i = 1; i + 1 < slams.size(); ++i)
         EXPECT_LT(slams[i + 1] - slams[i], slams[i] - slams[i - 1]) << "faster and faster";
     auto* first = GameObject::Find("SideDoor1")->GetComponent<Interaction>();
-    EXPECT_FALSE(first->interactDone);  // usable again
+    EXPECT_FALSE(first->interactDone);                            // usable again
     EXPECT_NEAR(first->transform()->localEulerAngles().y, 0, 1);  // shut
+}
+
+TEST_F(ChapterScares, TheForestSwingCreaksUntilThePlayerIsPastIt) {
+    Load("MainMenu");
+    SceneManager::LoadScene("Chapter3");
+    ASSERT_TRUE(StepUntilScene("Chapter3"));
+    Step();
+    NavMeshAgent* agent = Game::player->GetComponent<NavMeshAgent>();
+    auto* swing = GameObject::Find("OldSwing")->GetComponent<Animation>();
+    StepSeconds(2);
+    EXPECT_FALSE(swing->isPlaying());
+    ASSERT_TRUE(agent->Warp({0, 0, 2}));
+    StepSeconds(6);
+    const size_t creaks = startedAt["OldSwing/prop_creak"].size();
+    EXPECT_GE(creaks, 3u);
+    ASSERT_TRUE(agent->Warp({0, 0, 9.5f}));  // the end zone
+    StepSeconds(4);                          // the movement under way, one back, then quiet
+    const size_t atTheEnd = startedAt["OldSwing/prop_creak"].size();
+    EXPECT_LE(atTheEnd, creaks + 2);
+    StepSeconds(4);
+    EXPECT_EQ(startedAt["OldSwing/prop_creak"].size(), atTheEnd);
+    EXPECT_FALSE(swing->isPlaying());
 }
 
 }  // namespace
