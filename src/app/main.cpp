@@ -15,7 +15,8 @@ const char* kUsage =
     "                   [--trace FILE] [--trace-sample N] [--content DIR] [--quiet]\n"
     "                   [--headless-input FILE] [--network none|carrier|wifi]\n"
     "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
-    "                   [--ads-delay S] [--record-audio FILE] [--hrtf auto|on|off]\n"
+    "                   [--ads-delay S] [--platform desktop|phone|web]\n"
+    "                   [--record-audio FILE] [--hrtf auto|on|off]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -29,6 +30,8 @@ const char* kUsage =
     "         adds where the player and the enemy are every N frames.\n"
     "         --network and --ads-* set the device's network and the simulated advert\n"
     "         network at the start (see docs/adverts.md).\n"
+    "         --platform says which build it plays as (the desktop's Quit button, the\n"
+    "         studio's links).\n"
     "         --record-audio writes what a headless run sounds like as a stereo WAV file;\n"
     "         --hrtf sets binaural sound in a window (auto: on with headphones).\n"
     "save     shows or checks the two save files of the data folder.\n";
