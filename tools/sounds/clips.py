@@ -66,7 +66,7 @@ def gusts(sec, rng, rates=(0.07, 0.13, 0.29)):
 
 
 def forest_wind(rng):
-    sec = 6.5
+    sec = 4.5
     gust = gusts(sec, rng)
     body = biquad(noise(sec, rng), "band", lambda i: 320 + 520 * gust(i), q=1.2)
     whistle = biquad(noise(sec, rng), "band", lambda i: 900 + 700 * gust(i), q=9)
@@ -77,7 +77,7 @@ def forest_wind(rng):
 
 
 def night_ambience(rng):
-    sec = 6.5
+    sec = 4.5
     gust = gusts(sec, rng, (0.05, 0.11))
     out = [v * 0.5 * gust(i) for i, v in enumerate(biquad(noise(sec, rng), "band", 260, 0.8))]
     # Crickets: short chirps of a few pulses, some near, some far.
@@ -91,14 +91,14 @@ def night_ambience(rng):
                 add_at(out, pulse, at + p * 0.032, near)
             at += 0.6 + 0.5 * rng.uniform()
     # A far owl, twice.
-    for at in (1.6, 2.35):
+    for at in (1.2, 1.95):
         hoot = mul(tone(0.45, lambda t: 370 - 30 * t), envelope(0.45, 0.08, 0.3))
         add_at(out, lowpass(hoot, 900), at, 0.07)
     return loop(out, 0.5)
 
 
 def house_ambience(rng):
-    sec = 6.5
+    sec = 4.5
     rumble = lowpass(lowpass(brown(sec, rng), 90), 90)
     hum = [0.015 * math.sin(TAU * 50 * i / RATE) + 0.008 * math.sin(TAU * 100 * i / RATE)
            for i in range(seconds(sec))]
@@ -106,15 +106,15 @@ def house_ambience(rng):
     out = [2.5 * r + h + 0.05 * a for r, h, a in zip(rumble, hum, air)]
     # The house settles: a faint creak of beams somewhere.
     add_at(out, creak(0.5, rng, 35, 20, (240, 610)), 2.2, 0.1)
-    add_at(out, creak(0.3, rng, 60, 45, (330, 800)), 4.7, 0.06)
+    add_at(out, creak(0.3, rng, 60, 45, (330, 800)), 3.4, 0.06)
     return loop(out, 0.5)
 
 
 def grain_noise(rng):
-    sec = 4.5
+    sec = 2.5
     hiss = highpass(noise(sec, rng), 3000)
     out = [0.04 * v for v in hiss]
-    for _ in range(90):  # dust on film
+    for _ in range(45):  # dust on film
         pop = mul(highpass(noise(0.004, rng), 1500), envelope(0.004, 0.0002, 0.002))
         add_at(out, pop, rng.uniform(0, sec), 0.4 * rng.uniform())
     return loop(out, 0.5)
@@ -222,7 +222,7 @@ def flicker_noise(length):
 
 def whisper(rng):
     """Unvoiced syllables through two moving formants, in breaths of a few words."""
-    sec = 6.0
+    sec = 3.0
     out = zeros(sec)
     at = 0.2
     while at < sec - 0.5:
@@ -410,6 +410,53 @@ def voziruv(rng):
     return fade(mul(out, envelope(sec, 0.4, 1.0, 2.6)), 0.05, 0.3)
 
 
+# --- the end of the game -----------------------------------------------------------
+
+def end_hit(rng):
+    out = zeros(0.6)
+    add_at(out, thump(0.4, rng, 160, 0.1), 0.0, 1.6)
+    add_at(out, mul(lowpass(noise(0.1, rng), 2500), envelope(0.1, 0.001, 0.03)), 0.0, 0.8)
+    return fade(comb_tail(out, 0.031, 0.35, 0.3))
+
+
+def end_fall(rng):
+    out = zeros(1.1)
+    add_at(out, mul(highpass(noise(0.3, rng), 1500), envelope(0.3, 0.05, 0.2)), 0.0, 0.2)  # cloth
+    add_at(out, thump(0.5, rng, 120, 0.15), 0.28, 1.8)
+    add_at(out, thump(0.3, rng, 200, 0.08), 0.55, 0.7)
+    return fade(comb_tail(out, 0.043, 0.3, 0.3))
+
+
+def end_finish(rng):
+    out = zeros(1.8)
+    add_at(out, mul(tone(1.8, lambda t: 48 - 8 * t), envelope(1.8, 0.005, 1.0)), 0.0, 1.0)
+    add_at(out, fm_bell(1.6, 1245, 1.41, 3.0, 0.5), 0.0, 0.25)
+    add_at(out, mul(lowpass(noise(0.5, rng), 1200), envelope(0.5, 0.002, 0.15)), 0.0, 0.6)
+    return fade(out, 0.002, 0.3)
+
+
+def drone(sec, rng, roots, air_fc):
+    out = [sum(math.sin(TAU * f * i / RATE + k) for k, f in enumerate(roots)) / len(roots)
+           for i in range(seconds(sec))]
+    air = biquad(noise(sec, rng), "band", air_fc, 0.7)
+    slow = gusts(sec, rng, (0.1, 0.23))
+    return [0.5 * d + 0.5 * a * slow(i) for i, (d, a) in enumerate(zip(out, air))]
+
+
+def end_bed(rng):
+    return loop(drone(4.5, rng, (41.2, 43.7, 61.7), 220), 0.5)
+
+
+def cellar_hum(rng):
+    sec = 4.5
+    out = drone(sec, rng, (50.0, 100.0, 150.0), 300)
+    at = 0.7
+    while at < sec - 0.5:  # water dripping somewhere in the dark
+        add_at(out, fm_bell(0.15, 1400 + 600 * rng.uniform(), 1.0, 1.5, 0.03), at, 0.2)
+        at += 0.9 + 1.4 * rng.uniform()
+    return loop(out, 0.5)
+
+
 # --- music -----------------------------------------------------------------------
 
 def note(n):
@@ -458,13 +505,24 @@ def pad(freqs, sec, rng):
     return mul(out, envelope(sec, 0.8, sec * 0.5, sec * 0.35, 0.5))
 
 
+def end_music(rng):
+    """The credits: a slow lament, low on the box, over a dark pad (an 8 s phrase)."""
+    length = 8.0
+    out = zeros(length + 0.8)
+    for k, chord in enumerate([(45, 52, 57), (41, 48, 53), (43, 50, 55), (40, 47, 52)]):
+        add_at(out, pad([note(n) for n in chord], 2.8, rng), k * 2.0, 0.9)
+    lament = [(69, 1), (67, 1), (65, 1), (64, 2), (65, 1), (64, 1), (62, 1), (64, 2)]
+    add_at(out, melody([(n - 12, b) for n, b in lament], 0.45, 6.0, gain=0.5, sec=1.8), 0.4)
+    return loop(out, 0.8)
+
+
 def menu_music(rng):
-    length = 12.0
+    length = 9.0
     out = zeros(length + 0.8)
     chords = [(45, 52, 57, 60), (41, 48, 57, 60), (38, 50, 53, 57), (40, 47, 56, 59)]
-    for k, chord in enumerate(chords):  # Am, F, Dm, E: 3 s each
-        add_at(out, pad([note(n) for n in chord], 3.8, rng), k * 3.0, 1.0)
-    add_at(out, melody(TUNE[:8], 0.5, 6.0, gain=0.35, sec=1.5), 3.0)
+    for k, chord in enumerate(chords):  # Am, F, Dm, E: 2.25 s each
+        add_at(out, pad([note(n) for n in chord], 3.0, rng), k * 2.25, 1.0)
+    add_at(out, melody(TUNE[:8], 0.4, 5.0, gain=0.35, sec=1.5), 2.25)
     add_at(out, lowpass(noise(length + 0.8, rng), 400), 0.0, 0.02)
     return loop(out, 0.8)
 
@@ -474,10 +532,10 @@ CLIPS = [
     *[(f"sounds/steps/forest_{k}.wav", STEP, DETAIL, step_forest) for k in range(1, 5)],
     *[(f"sounds/steps/concrete_{k}.wav", STEP, DETAIL, step_concrete) for k in range(1, 5)],
     *[(f"sounds/steps/wood_{k}.wav", STEP, DETAIL, step_wood) for k in range(1, 4)],
-    ("sounds/ambience/forest_wind.wav", 6.0, BED, forest_wind),
-    ("sounds/ambience/night.wav", 6.0, BED, night_ambience),
-    ("sounds/ambience/house.wav", 6.0, BED, house_ambience),
-    ("sounds/player/grain_noise.wav", 4.0, BED - 6, grain_noise),
+    ("sounds/ambience/forest_wind.wav", 4.0, BED, forest_wind),
+    ("sounds/ambience/night.wav", 4.0, BED, night_ambience),
+    ("sounds/ambience/house.wav", 4.0, BED, house_ambience),
+    ("sounds/player/grain_noise.wav", 2.0, BED - 6, grain_noise),
     ("sounds/interaction/door_creak.wav", 1.5, DOOR, door_open),
     ("sounds/interaction/door_locked.wav", 0.8, DOOR, door_locked),
     ("sounds/interaction/gate_creak.wav", 2.0, DOOR, gate_creak),
@@ -497,7 +555,7 @@ CLIPS = [
       for k, length in ((1, 0.25), (2, 0.35), (3, 0.45))],
     ("sounds/scare/door_creak.wav", 2.0, DOOR, gate_creak_slow),
     ("sounds/scare/jump_scare.wav", 1.4, STING, sting(1.4, 277.2, True)),
-    ("sounds/scare/whisper.wav", 6.0, DOOR, whisper),
+    ("sounds/scare/whisper.wav", 3.0, DOOR, whisper),
     ("sounds/ui/select.wav", 0.12, DETAIL, ui_select),
     ("sounds/pendulum.wav", 0.5, DETAIL, pendulum),
     ("sounds/prop_creak.wav", 1.3, DOOR, prop_creak),
@@ -515,5 +573,12 @@ CLIPS = [
     ("sounds/interaction/save_chime.wav", 1.5, MUSIC, chime([72, 76, 79], 1.5, 0.14)),
     ("sounds/interaction/solved_jingle.wav", 2.0, MUSIC, chime([64, 69, 71, 72, 76], 2.0, 0.16)),
     ("sounds/music/music_box.wav", 7.0, MUSIC, music_box),
-    ("sounds/music/menu.wav", 12.0, MUSIC, menu_music),
+    ("sounds/music/menu.wav", 9.0, MUSIC, menu_music),
+    ("sounds/end/music.wav", 8.0, MUSIC, end_music),
+    ("sounds/end/bed.wav", 4.0, BED, end_bed),
+    ("sounds/end/hit.wav", 0.6, STING, end_hit),
+    ("sounds/end/fall.wav", 1.1, DOOR, end_fall),
+    ("sounds/end/wasted.wav", 2.4, STING, sting(2.4, 98.0, False)),
+    ("sounds/end/finish.wav", 1.8, STING, end_finish),
+    ("sounds/ambience/cellar_hum.wav", 4.0, BED, cellar_hum),
 ]
