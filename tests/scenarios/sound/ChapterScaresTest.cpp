@@ -4,17 +4,23 @@
 #include <map>
 #include <vector>
 
+#include "atmosphere/DarkScript.h"
 #include "enemy/Voziruv.h"
 #include "flow/Game.h"
+#include "flow/GameHandler.h"
 #include "host/animation/Animation.h"
 #include "host/audio/AudioClip.h"
+#include "host/audio/AudioMixer.h"
+#include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Time.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/services/Random.h"
 #include "interaction/Interaction.h"
+#include "player/PlayerController.h"
 #include "support/GameFixture.h"
 #include "triggers/ShockerSequenceAllDoorClose.h"
+#include "triggers/ShockerSequenceKidroom.h"
 #include "triggers/TriggerScript.h"
 
 using namespace host;
@@ -92,6 +98,58 @@ TEST_F(ChapterScares, TheForestSwingCreaksUntilThePlayerIsPastIt) {
     StepSeconds(4);
     EXPECT_EQ(startedAt["OldSwing/prop_creak"].size(), atTheEnd);
     EXPECT_FALSE(swing->isPlaying());
+}
+
+TEST_F(ChapterScares, TheChildsRoomHoldsThePlayerUntilItHasPlayedOut) {
+    Load("MainMenu");
+    SceneManager::LoadScene("Chapter4");
+    ASSERT_TRUE(StepUntilScene("Chapter4"));
+    Step();
+    auto* box = GameObject::Find("MusicBox")->GetComponent<Interaction>();
+    auto* pc = Game::player->GetComponent<PlayerController>();
+    for (int i = 0; i < 120 && !startedAt.count("MusicBox/music_box"); ++i) {
+        box->MyInteraction();  // the player looks at it
+        Step();
+    }
+    ASSERT_TRUE(startedAt.count("MusicBox/music_box")) << "the tune never started";
+    const double started = Time::timeAsDouble();
+    for (int frame = 0; frame < static_cast<int>(21.9 * 60); ++frame) {
+        Step();
+        ASSERT_FALSE(pc->canMove) << "free after " << Time::timeAsDouble() - started << " s";
+    }
+    StepSeconds(0.3);
+    EXPECT_TRUE(pc->canMove);
+    auto* room = box->GetComponent<ShockerSequenceKidroom>();
+    ASSERT_NE(room->activateAfterAll, nullptr);
+    EXPECT_TRUE(room->activateAfterAll->activeSelf());
+    EXPECT_TRUE(room->number->activeSelf());
+    EXPECT_FALSE(room->voziruv->activeSelf());
+    EXPECT_TRUE(Game::handler->darknessHandler &&
+                !Game::handler->darknessHandler->DarknessEnabled());
+    StepSeconds(1.5);
+    EXPECT_EQ(Game::state, TheStates::Normal);
+}
+
+TEST_F(ChapterScares, WalkingIntoTheHouseSwapsTheAmbienceAndTheMix) {
+    Load("MainMenu");
+    SceneManager::LoadScene("Chapter4");
+    ASSERT_TRUE(StepUntilScene("Chapter4"));
+    StepSeconds(2);
+    AudioSource* ambient = GameObject::FindWithTag("AmbientManager")->GetComponent<AudioSource>();
+    ASSERT_NE(ambient->clip(), nullptr);
+    EXPECT_EQ(ambient->clip()->name(), "forest_wind");
+    NavMeshAgent* agent = Game::player->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->Warp({0, 0, 2}));
+    StepSeconds(2);
+    EXPECT_EQ(ambient->clip()->name(), "house");
+    float music = 0;
+    ASSERT_TRUE(engine.GetService<AudioService>().Mixer("Master").GetFloat("MusicVolume", music));
+    EXPECT_FLOAT_EQ(music, -4);
+    ASSERT_TRUE(agent->Warp({0, 0, -6}));
+    StepSeconds(2);
+    EXPECT_EQ(ambient->clip()->name(), "forest_wind");
+    EXPECT_EQ(startedAt["AmbientManager/house"].size(), 1u);
+    EXPECT_EQ(startedAt["AmbientManager/forest_wind"].size(), 2u);  // at the start, and back out
 }
 
 }  // namespace

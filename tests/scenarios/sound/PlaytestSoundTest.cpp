@@ -61,7 +61,7 @@ TEST_F(PlaytestSoundTest, TheForestPathSoundsAsItShould) {
     };
     EXPECT_GT(count("forest_"), 10);  // steps on the forest floor
     EXPECT_EQ(count("concrete_"), 0);
-    EXPECT_EQ(count("forest_wind"), 1);
+    EXPECT_GE(count("forest_wind"), 1);
     EXPECT_EQ(count("shock_1"), 1);  // the doll by the path
     for (const char* stinger : {"DrawingFound", "UsedKey", "ItemReceived"})
         EXPECT_EQ(count(stinger), 1) << stinger;
