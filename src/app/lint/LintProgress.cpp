@@ -203,7 +203,11 @@ private:
 
     void Report() {
         for (auto& [o, ia] : uses) {
-            if (done[ia] || key[ia] == KeyState::RemoteUsed) continue;
+            // Only the game drives these: remote-used ones, and the scares' doors that wait
+            // for the story's end.
+            if (done[ia] || key[ia] == KeyState::RemoteUsed ||
+                ia->activeAtStoryState == StoryStates::End)
+                continue;
             const LintComponent& c = *scene.byComponent.at(ia);
             std::string why;
             if (!Active(ia->gameObject()))

@@ -34,7 +34,7 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
         {"scenes/Broken.json", "/objects/13/components/1/jumpScareTrigger/welchen",
          "no trigger 'Nope'"},
         {"scenes/Broken.json", "/objects/8/components/1/animNameDefault", "no clip 'Missing'"},
-        {"scenes/Broken.json", "/objects/18/components/0/onClick/0/message",
+        {"scenes/Broken.json", "/objects/19/components/0/onClick/0/message",
          "takes the message 'NoSuchMessage'"},
         {"scenes/Broken.json", "/objects/11/components/1/saveDataName",
          "no loading picture Screens/SaveNowhere.png"},
@@ -92,7 +92,8 @@ TEST(Lint, BrokenFixtureShowsEachKindOfFindingAtItsJsonPath) {
             << c.file << ": " << c.path << ": ..." << c.message << "...\nfound:\n"
             << Lines(r.findings);
     }
-    EXPECT_EQ(r.findings.size(), std::size(cases)) << "nothing else\n" << Lines(r.findings);
+    // Nothing else: also not the scare's door that waits for the story's end.
+    EXPECT_EQ(r.findings.size(), std::size(cases)) << Lines(r.findings);
 
     auto unused = [&](const char* n) {
         return std::count(r.unusedComponents.begin(), r.unusedComponents.end(), n) > 0;
