@@ -57,8 +57,8 @@ bool RepeatTillTrigger::StartHorrorTrigger() {
             GameHandler* level = Game::handler;
             if (PlayerInventory* inventory = level ? level->playerInventory : nullptr) {
                 auto& ends = inventory->currEndTrigger;
-                auto same = [&](const auto& e) { return e.get() == myTrigger; };
-                if (std::find_if(ends.begin(), ends.end(), same) == ends.end())
+                if (std::find(ends.begin(), ends.end(), host::Ref<DeactivateTrigger>(myTrigger)) ==
+                    ends.end())
                     ends.push_back(myTrigger);
             }
         }
