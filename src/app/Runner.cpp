@@ -363,7 +363,10 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     int logSink = host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
         trace.LogLine(host::LogLevelName(l), std::string(text));
     });
-    host::File::SetWriteObserver([&trace](const std::string& path) { trace.FileWritten(path); });
+    host::File::SetWriteObserver([&trace, &o](const std::string& path) {
+        trace.FileWritten(path);
+        if (o.driver) o.driver->FileWritten(path);
+    });
     host::Storage::SetWarningSink([](std::string_view text) { host::Log::Warning(text); });
     struct Cleanup {
         int sink;
@@ -418,6 +421,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
     Watcher watcher(trace, engine, o.traceSample);
+    if (o.driver) o.driver->Started(trace);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
         if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;
@@ -426,6 +430,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 #endif
     long frame = 0;
     for (; frame < frames; ++frame) {
+        if (o.driver) o.driver->BeforeStep(o.frameTime);
         engine.Step(o.frameTime);
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
@@ -433,6 +438,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         watcher.AfterFrame();
         if (host::Application::quitRequested()) break;
+        if (o.driver && !o.driver->AfterStep()) break;
     }
     // Stored preferences are written when the game ends, as on the platform.
     if (auto s = host::PlayerPrefs::Save(); !s)

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "app/save_tool/SaveTool.h"
 
@@ -16,6 +17,9 @@ const char* kUsage =
     "                   [--headless-input FILE] [--network none|carrier|wifi]\n"
     "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
     "                   [--ads-delay S]\n"
+    "       dunmoor autoplay [--walkthrough FILE] [--content DIR] [--work-dir DIR]\n"
+    "                        [--trace FILE] [--limit S] [--frame-time DT] [--seed N]\n"
+    "                        [--no-continue] [--quiet]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -29,6 +33,10 @@ const char* kUsage =
     "         adds where the player and the enemy are every N frames.\n"
     "         --network and --ads-* set the device's network and the simulated advert\n"
     "         network at the start (see docs/adverts.md).\n"
+    "autoplay plays the game headless from the menu to the end by the walkthrough\n"
+    "         (content/walkthrough.json), then Continue from every save point it passed;\n"
+    "         exit status 1 names the chapter and the step that could not be done\n"
+    "         (see docs/making-a-chapter.md).\n"
     "save     shows or checks the two save files of the data folder.\n";
 
 }  // namespace
@@ -53,6 +61,15 @@ int main(int argc, char** argv) {
         // A window where there is a display and the desktop backend was built.
         options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
+    }
+    if (!std::strcmp(argv[1], "autoplay")) {
+        AutoplayOptions options;
+        std::string error;
+        if (!ParseAutoplayOptions(argc - 2, argv + 2, options, error)) {
+            std::cerr << "dunmoor: " << error << "\n";
+            return 2;
+        }
+        return RunAutoplay(options, std::cout, std::cerr);
     }
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
     std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;
