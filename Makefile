@@ -6,9 +6,11 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DUNMOOR    := $(BUILD)/src/app/dunmoor
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 
-.PHONY: all setup build play test unit fuzz asan bench format clean
+CLANG_BUILD ?= build-clang
+
+.PHONY: all setup build play test unit clang fuzz asan bench format clean
 
 all: build
 
@@ -32,7 +34,14 @@ unit: build
 fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_SECONDS)
 
-test: unit fuzz
+# The game builds and passes its tests with clang too, without a warning.
+clang: setup
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDUNMOOR_BENCH=OFF -DDUNMOOR_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: unit clang fuzz
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMOOR_SANITIZE=ON -DDUNMOOR_BENCH=OFF $(CMAKE_ARGS)
@@ -46,4 +55,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -86,10 +86,13 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         err << "dunmoor autoplay: " << error << "\n";
         return 2;
     }
-    const fs::path work = o.workDir.empty() ? fs::temp_directory_path() /
-                                                  ("dunmoor-autoplay-" + std::to_string(getpid()))
-                                            : fs::path(o.workDir);
+    // The saves are written through to the disk; a folder in memory spares that wait.
     std::error_code ec;
+    fs::path scratch = fs::temp_directory_path();
+    if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) scratch = "/dev/shm";
+    const fs::path work = o.workDir.empty()
+                              ? scratch / ("dunmoor-autoplay-" + std::to_string(getpid()))
+                              : fs::path(o.workDir);
     fs::remove_all(work, ec);
     fs::create_directories(work, ec);
     if (ec) {
