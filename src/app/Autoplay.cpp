@@ -158,8 +158,8 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
             const std::string trace =
                 o.traceFile.empty() ? "" : o.traceFile + ".continue-" + std::to_string(++continued);
             if (o.traceFile.empty()) ++continued;
-            const std::string title = "continue from " + (s.part.empty() ? "?" : s.part) + " (" +
-                                      s.chapter + ")";
+            const std::string title =
+                "continue from " + (s.part.empty() ? "?" : s.part) + " (" + s.chapter + ")";
             if (int status = play(bot, s.folder, trace, title); status != 0) return status;
         }
     }
@@ -168,8 +168,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out << std::fixed << std::setprecision(1) << "autoplay: the game played to the end from the "
         << "menu" << (continued ? " and from " + std::to_string(continued) + " save points" : "")
-        << ": " << gameSeconds << " s of game time in " << std::setprecision(2) << wall
-        << " s (" << std::setprecision(0) << (wall > 0 ? gameSeconds / wall : 0)
-        << "x real time)\n";
+        << ": " << gameSeconds << " s of game time in " << std::setprecision(2) << wall << " s ("
+        << std::setprecision(0) << (wall > 0 ? gameSeconds / wall : 0) << "x real time)\n";
     return 0;
 }

@@ -30,7 +30,7 @@ using host::Vector3;
 
 namespace {
 
-constexpr int kFirstChapter = 3;       // build index of the first chapter scene
+constexpr int kFirstChapter = 3;        // build index of the first chapter scene
 constexpr float kLookTolerance = 0.8f;  // degrees
 constexpr double kSettle = 10;          // seconds to wait for a use to let the player go
 const Vector2 kLeftThumb{300, 300};
@@ -120,8 +120,9 @@ void Autoplayer::Fail(const std::string& why) {
         const int n = static_cast<int>(chapter_->steps.size());
         failure_ = chapter_->scene + ": step " + std::to_string(step_ + 1) + "/" +
                    std::to_string(n) + " (" + s.Label() + "): " + why;
-        if (trace_) trace_->Autoplay(chapter_->scene, static_cast<int>(step_) + 1, n, s.Label(),
-                                     "failed", why);
+        if (trace_)
+            trace_->Autoplay(chapter_->scene, static_cast<int>(step_) + 1, n, s.Label(), "failed",
+                             why);
     } else {
         failure_ = (chapter_ ? chapter_->scene : scene_) + ": " + why;
         if (trace_) trace_->Autoplay(chapter_ ? chapter_->scene : scene_, 0, 0, "", "failed", why);
@@ -233,7 +234,9 @@ void Autoplayer::Menu(double dt) {
     const int n = static_cast<int>(clicks.size());
     std::string error;
     if (host::UiService::ExecuteClick(c.path, error)) {
-        if (trace_) trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path, "done");
+        if (trace_)
+            trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path,
+                             "done");
         ++menuIndex_;
         clickWait_ = 0;
         menuPause_ = 15;
@@ -242,13 +245,17 @@ void Autoplayer::Menu(double dt) {
     clickWait_ += dt;
     if (clickWait_ < 3) return;
     if (c.optional) {
-        if (trace_) trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path, "skipped");
+        if (trace_)
+            trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path,
+                             "skipped");
         ++menuIndex_;
         clickWait_ = 0;
         return;
     }
     failure_ = "menu: could not press " + c.path + ": " + error;
-    if (trace_) trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path, "failed", error);
+    if (trace_)
+        trace_->Autoplay("menu", static_cast<int>(menuIndex_) + 1, n, "press " + c.path, "failed",
+                         error);
 }
 
 // --- chapters -----------------------------------------------------------------------
@@ -330,8 +337,9 @@ void Autoplayer::Chapter(double dt) {
         return;
     }
     if (stepTime_ > s.timeout) {
-        Fail(reason_.empty() ? "not reached in " + std::to_string(static_cast<int>(s.timeout)) + " s"
-                             : reason_);
+        Fail(reason_.empty()
+                 ? "not reached in " + std::to_string(static_cast<int>(s.timeout)) + " s"
+                 : reason_);
         return;
     }
     switch (s.what) {
@@ -355,8 +363,10 @@ bool Autoplayer::Hide() {
     if (!health || !enemy || Game::state != TheStates::Normal) return hiding_ = false;
     if (!hiding_ && health->life < health->maxLife * 0.5f) {
         hiding_ = true;
-        if (trace_) trace_->Autoplay(chapter_->scene, static_cast<int>(step_) + 1,
-                                     static_cast<int>(chapter_->steps.size()), "hide from the enemy", "begin");
+        if (trace_)
+            trace_->Autoplay(chapter_->scene, static_cast<int>(step_) + 1,
+                             static_cast<int>(chapter_->steps.size()), "hide from the enemy",
+                             "begin");
     }
     if (hiding_ && health->life >= health->maxLife * 0.95f) hiding_ = false;
     if (hiding_) LookAhead(Flat(Eye() - enemy->position()));
@@ -385,7 +395,8 @@ void Autoplayer::Use(const WalkStep& s, double dt) {
     }
     const float reach = std::min(target_->interactRadius * 0.8f, 2.2f);
     if (!Approach(*go, reach, dt)) return;
-    if (reason_.empty() || reason_.starts_with("walking")) reason_ = "looked at it, nothing happened";
+    if (reason_.empty() || reason_.starts_with("walking"))
+        reason_ = "looked at it, nothing happened";
 }
 
 void Autoplayer::Puzzle(const WalkStep& s, double dt) {
@@ -522,8 +533,8 @@ bool Autoplayer::WalkTo(Vector3 goal, double dt) {
         planGoal_ = goal;
         replan_ = 1.0;
     }
-    while (corner_ < corners_.size() &&
-           Flat(corners_[corner_] - foot).magnitude() < (corner_ + 1 < corners_.size() ? 0.35f : 0.15f))
+    while (corner_ < corners_.size() && Flat(corners_[corner_] - foot).magnitude() <
+                                            (corner_ + 1 < corners_.size() ? 0.35f : 0.15f))
         ++corner_;
     if (corner_ >= corners_.size()) {
         reason_ = "came as near as the navigation mesh allows, not near enough";

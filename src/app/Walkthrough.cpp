@@ -71,7 +71,8 @@ std::vector<MenuClick> Clicks(const json& j, const std::string& where) {
         } else if (j[i].is_object()) {
             MenuClick c{Text(Need(j[i], "click", at), at + "/click"), false};
             if (j[i].contains("optional")) {
-                if (!j[i]["optional"].is_boolean()) throw Fail{at + "/optional: expected true or false"};
+                if (!j[i]["optional"].is_boolean())
+                    throw Fail{at + "/optional: expected true or false"};
                 c.optional = j[i]["optional"].get<bool>();
             }
             out.push_back(c);
@@ -86,10 +87,11 @@ WalkStep Step(const json& j, const std::string& at) {
     if (!j.is_object()) throw Fail{at + ": expected an object"};
     WalkStep s;
     int kinds = 0;
-    static const std::pair<const char*, WalkStep::Do> kKinds[] = {
-        {"use", WalkStep::Do::Use},   {"puzzle", WalkStep::Do::Puzzle},
-        {"look", WalkStep::Do::Look}, {"zone", WalkStep::Do::Zone},
-        {"wait", WalkStep::Do::Wait}};
+    static const std::pair<const char*, WalkStep::Do> kKinds[] = {{"use", WalkStep::Do::Use},
+                                                                  {"puzzle", WalkStep::Do::Puzzle},
+                                                                  {"look", WalkStep::Do::Look},
+                                                                  {"zone", WalkStep::Do::Zone},
+                                                                  {"wait", WalkStep::Do::Wait}};
     for (const auto& [key, what] : kKinds) {
         if (!j.contains(key)) continue;
         ++kinds;

@@ -8,10 +8,10 @@
 struct WalkStep {
     enum class Do { Use, Puzzle, Look, Zone, Wait };
     Do what = Do::Use;
-    std::string path;       ///< the object (use, puzzle, look, zone)
-    double seconds = 0;     ///< wait: how long; look: how long to hold the view
-    std::string scene;      ///< wait: until this scene is active (instead of seconds)
-    double timeout = 120;   ///< game seconds before the step counts as not reached
+    std::string path;      ///< the object (use, puzzle, look, zone)
+    double seconds = 0;    ///< wait: how long; look: how long to hold the view
+    std::string scene;     ///< wait: until this scene is active (instead of seconds)
+    double timeout = 120;  ///< game seconds before the step counts as not reached
     /// What the step says in narration and failures ("use StudyDoor").
     std::string Label() const;
 };
