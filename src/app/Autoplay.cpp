@@ -93,8 +93,13 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
     const fs::path work = o.workDir.empty()
                               ? scratch / ("dunmoor-autoplay-" + std::to_string(getpid()))
                               : fs::path(o.workDir);
-    fs::remove_all(work, ec);
+    // A folder given on the command line may hold other things: only the runs' own
+    // folders in it are cleared.
     fs::create_directories(work, ec);
+    for (const auto& entry : fs::directory_iterator(work, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "new-game" || name.starts_with("save-")) fs::remove_all(entry.path(), ec);
+    }
     if (ec) {
         err << "dunmoor autoplay: cannot make the folder " << work.string() << ": " << ec.message()
             << "\n";
@@ -163,7 +168,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
             if (int status = play(bot, s.folder, trace, title); status != 0) return status;
         }
     }
-    fs::remove_all(work, ec);
+    if (o.workDir.empty()) fs::remove_all(work, ec);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out << std::fixed << std::setprecision(1) << "autoplay: the game played to the end from the "

@@ -71,7 +71,12 @@ TEST_F(AutoplayTest, ShippedGameIsPlayedToTheEndFromTheMenuAndFromEverySavePoint
 
     // The new game: the menu's button, every step of every chapter in order, the end.
     const json walk = Shipped();
-    std::vector<std::string> want = {"menu press MenuCanvas/NewGameButton done"};
+    std::vector<std::string> want, optional;
+    for (const json& click : walk["newGame"])
+        (click.is_string() ? want : optional)
+            .push_back("menu press " +
+                       (click.is_string() ? click : click["click"]).get<std::string>());
+    for (std::string& w : want) w += " done";
     for (const json& c : walk["chapters"])
         for (const json& step : c["steps"]) {
             const std::string scene = c["scene"];
@@ -84,7 +89,13 @@ TEST_F(AutoplayTest, ShippedGameIsPlayedToTheEndFromTheMenuAndFromEverySavePoint
                                    step[kind].get<std::string>() + " done");
         }
     want.push_back("menu the end done");
-    EXPECT_EQ(Steps(dir / "trace.jsonl"), want);
+    // (A confirmation that does not show is passed, one that does is pressed.)
+    std::vector<std::string> got;
+    for (const std::string& s : Steps(dir / "trace.jsonl"))
+        if (std::none_of(optional.begin(), optional.end(),
+                         [&](const std::string& o) { return s.starts_with(o); }))
+            got.push_back(s);
+    EXPECT_EQ(got, want);
 
     // Each save point is played again by Continue, in its chapter, to the end; what the
     // save holds is not done again.
