@@ -77,7 +77,8 @@ bool ParseAutoplayOptions(int argc, char** argv, AutoplayOptions& o, std::string
     return true;
 }
 
-int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) {
+int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err,
+                AutoplayResult* result) {
     Walkthrough walk;
     std::string error;
     const std::string walkFile =
@@ -169,6 +170,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err) 
         }
     }
     if (o.workDir.empty()) fs::remove_all(work, ec);
+    if (result) *result = {gameSeconds, continued};
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     out << std::fixed << std::setprecision(1) << "autoplay: the game played to the end from the "

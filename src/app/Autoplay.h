@@ -16,9 +16,16 @@ struct AutoplayOptions {
     uint32_t seed = 1;
 };
 
+/// What the runs played, for those who measure them.
+struct AutoplayResult {
+    double gameSeconds = 0;  ///< of all runs together
+    int continues = 0;       ///< save points played again by Continue
+};
+
 /// Parses the arguments after "autoplay"; false with `error` on a bad command line.
 bool ParseAutoplayOptions(int argc, char** argv, AutoplayOptions& out, std::string& error);
 
 /// 0 when every run reached the end; 1 with the step that could not be done on `err`;
 /// 2 when the game or the walkthrough could not be loaded.
-int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+int RunAutoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err,
+                AutoplayResult* result = nullptr);

@@ -169,7 +169,7 @@ void Autoplayer::SceneChanged(const std::string& scene, int buildIndex) {
         bool byLastStep = step_ >= n;
         if (step_ + 1 == n) {
             const WalkStep& s = chapter_->steps[step_];
-            byLastStep = (s.what == WalkStep::Do::Use && target_ && target_->goToNextScene) ||
+            byLastStep = (s.what == WalkStep::Do::Use && targetIsExit_) ||
                          (s.what == WalkStep::Do::Wait && !s.scene.empty());
             if (s.what == WalkStep::Do::Wait && !s.scene.empty() && s.scene != scene) {
                 if (scene == "Loading" || scene == "MainMenu") byLastStep = s.scene == scene;
@@ -308,6 +308,7 @@ void Autoplayer::BeginStep() {
     replan_ = 0;
     stuck_ = 0;
     target_ = nullptr;
+    targetIsExit_ = false;
     if (!chapter_ || step_ >= chapter_->steps.size()) return;
     const WalkStep& s = chapter_->steps[step_];
     if (!s.path.empty())
@@ -359,7 +360,9 @@ void Autoplayer::Chapter(double dt) {
 bool Autoplayer::Hide() {
     host::Transform* player = Game::player;
     auto* health = player ? player->GetComponent<PlayerHealth>() : nullptr;
-    host::Transform* enemy = Game::voziruv;
+    // (The registry keeps the last chapter's enemy in a chapter without one.)
+    host::GameObject* enemyObject = host::GameObject::FindWithTag("Voziruvman");
+    host::Transform* enemy = enemyObject ? enemyObject->transform() : nullptr;
     if (!health || !enemy || Game::state != TheStates::Normal) return hiding_ = false;
     if (!hiding_ && health->life < health->maxLife * 0.5f) {
         hiding_ = true;
@@ -380,6 +383,7 @@ void Autoplayer::Use(const WalkStep& s, double dt) {
         reason_ = go ? s.path + " has no interaction" : "there is no object " + s.path;
         return;
     }
+    targetIsExit_ = target_->goToNextScene;
     if (used_ || target_->interactDone) {
         used_ = true;
         // A chapter's exit ends with the scene; anything else once the player is free.

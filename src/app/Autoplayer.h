@@ -103,7 +103,8 @@ private:
     int puzzleSteps_ = 0;
     int lastPosition_ = -1;
     bool hiding_ = false;
-    const Interaction* target_ = nullptr;
+    const Interaction* target_ = nullptr;  ///< compared only; gone with its scene
+    bool targetIsExit_ = false;
 
     // walking
     std::vector<host::Vector3> corners_;
