@@ -169,11 +169,9 @@ void Autoplayer::SceneChanged(const std::string& scene, int buildIndex) {
         bool byLastStep = step_ >= n;
         if (step_ + 1 == n) {
             const WalkStep& s = chapter_->steps[step_];
+            // (The end of the game may pass other scenes on its way to the awaited one.)
             byLastStep = (s.what == WalkStep::Do::Use && targetIsExit_) ||
                          (s.what == WalkStep::Do::Wait && !s.scene.empty());
-            if (s.what == WalkStep::Do::Wait && !s.scene.empty() && s.scene != scene) {
-                if (scene == "Loading" || scene == "MainMenu") byLastStep = s.scene == scene;
-            }
         }
         if (!byLastStep) {
             Fail("the game left " + left + " for " + scene);
@@ -617,21 +615,28 @@ void Autoplayer::Feed(double) {
         ReleaseFingers();
         return;
     }
+    // The puzzle's roll: the phone tilted sideways, or the controller's axis without
+    // an accelerometer.
+    InteractState* state = Game::handler ? Game::handler->interactState : nullptr;
+    const bool tilt = state && state->myInputs == IActsInput::Accel;
+    if (tilt && roll_ != 0) {
+        if (!tilted_) restingTilt_ = host::Input::acceleration();
+        tilted_ = true;
+        host::InputFeed::Acceleration(Vector3(roll_, -std::sqrt(1 - roll_ * roll_), 0));
+    } else if (tilted_) {
+        tilted_ = false;
+        host::InputFeed::Acceleration(restingTilt_);
+    }
+    const float roll = tilt ? 0 : roll_;
     if (!pc->virtualControl) {
         // Set for a controller: the axes walk and look.
-        host::InputFeed::Axis("hori1", move_.x + roll_);
+        host::InputFeed::Axis("hori1", move_.x + roll);
         host::InputFeed::Axis("verti1", move_.y);
         host::InputFeed::Axis("hori2", look_.x);
         host::InputFeed::Axis("verti2", look_.y);
         return;
     }
-    // The puzzle's roll: the phone tilted sideways, or the controller's axis without
-    // an accelerometer.
-    InteractState* state = Game::handler ? Game::handler->interactState : nullptr;
-    if (state && state->myInputs == IActsInput::Accel)
-        host::InputFeed::Acceleration(Vector3(roll_, -std::sqrt(1 - roll_ * roll_), 0));
-    else
-        host::InputFeed::Axis("hori1", roll_);
+    host::InputFeed::Axis("hori1", roll);
     // One thumb on each stick, kept down; put down again when a stick let it go.
     auto thumb = [](int finger, Vector2 at, Vector2 deflection, bool& down, int& held,
                     Kestrune::InputSystem::FollowableJoystick* stick) {

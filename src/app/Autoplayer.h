@@ -117,6 +117,8 @@ private:
     // this frame's input
     host::Vector2 move_, look_;
     float roll_ = 0;
+    bool tilted_ = false;
+    host::Vector3 restingTilt_;  ///< the phone's reading before the bot tilted it
     bool leftDown_ = false, rightDown_ = false;
     int leftHeld_ = 0, rightHeld_ = 0;
 };
