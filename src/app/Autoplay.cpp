@@ -164,8 +164,8 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err,
             const std::string trace =
                 o.traceFile.empty() ? "" : o.traceFile + ".continue-" + std::to_string(++continued);
             if (o.traceFile.empty()) ++continued;
-            const std::string title =
-                "continue from " + (s.part.empty() ? "?" : s.part) + " (" + s.chapter + ")";
+            const std::string title = "continue from " + (s.part.empty() ? "?" : s.part) + " (" +
+                                      (s.chapter.empty() ? "a chapter's exit" : s.chapter) + ")";
             if (int status = play(bot, s.folder, trace, title); status != 0) return status;
         }
     }

@@ -100,15 +100,20 @@ void Autoplayer::Started(Trace& trace) {
 
 void Autoplayer::FileWritten(const std::string& path) {
     const bool save = path.size() >= 15 && path.ends_with("DunSaveGame.dat");
-    if (save && chapter_ && Game::state != TheStates::End) savePending_ = true;
+    if (!save || !chapter_) return;
+    // A chapter's exit saves for the next chapter; after the last one there is none.
+    const bool exit = Game::state == TheStates::End;
+    if (exit && chapter_ == &walk_.chapters.back()) return;
+    savePending_ = true;
+    saveChapter_ = exit ? "" : chapter_->scene;
 }
 
 bool Autoplayer::AfterStep() {
     if (savePending_) {
         savePending_ = false;
         GameMasterScript* master = Game::master;
-        if (onSavePoint && chapter_)
-            onSavePoint(chapter_->scene, master && master->currentPart ? *master->currentPart : "");
+        if (onSavePoint)
+            onSavePoint(saveChapter_, master && master->currentPart ? *master->currentPart : "");
     }
     return !finished_ && failure_.empty();
 }

@@ -27,8 +27,9 @@ public:
 
     /// Continue: the chapter the save must resume in; empty for any.
     std::string expectChapter;
-    /// After a frame in which a save point (not a chapter's exit) wrote the save game:
-    /// the chapter and the save point's name.
+    /// After a frame in which the game was saved (at a save point, or at the exit of a
+    /// chapter but the last): the chapter it resumes in (empty after an exit: the next
+    /// one) and the save's name.
     std::function<void(const std::string& chapter, const std::string& part)> onSavePoint;
 
     void Started(Trace& trace) override;
@@ -84,6 +85,7 @@ private:
     bool lastChapterDone_ = false;
     std::string failure_;
     bool savePending_ = false;
+    std::string saveChapter_;
     bool pressA_ = false;
 
     // menu
