@@ -488,7 +488,8 @@ void Autoplayer::Zone(const WalkStep& s, double dt) {
     const Vector3 foot = Foot();
     const bool inside = std::abs(foot.x - b.center.x) <= b.extents.x &&
                         std::abs(foot.z - b.center.z) <= b.extents.z;
-    if (inside || StepDoneByState(s)) {
+    // A game-over volume takes the player before his middle is in.
+    if (inside || StepDoneByState(s) || Game::state == TheStates::GameOver) {
         NextStep();
         return;
     }

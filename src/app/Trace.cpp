@@ -131,8 +131,9 @@ void Trace::Autoplay(const std::string& chapter, int step, int of, const std::st
     nlohmann::json j{{"event", "autoplay"}, {"chapter", chapter}, {"step", step}, {"of", of},
                      {"what", what},        {"outcome", outcome}};
     if (!detail.empty()) j["detail"] = detail;
-    std::string line = "autoplay " + chapter + " " + std::to_string(step) + "/" +
-                       std::to_string(of) + " " + what + ": " + outcome;
+    std::string line = "autoplay " + chapter + " ";
+    if (of > 0) line += std::to_string(step) + "/" + std::to_string(of) + " ";
+    line += what + ": " + outcome;
     if (!detail.empty()) line += " (" + detail + ")";
     Emit(std::move(j), line);
 }
