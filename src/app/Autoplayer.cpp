@@ -15,6 +15,7 @@
 #include "host/math/Mathf.h"
 #include "host/navigation/NavMesh.h"
 #include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
 #include "host/services/Camera.h"
 #include "host/ui/UiService.h"
 #include "interaction/InteractState.h"
@@ -312,6 +313,8 @@ void Autoplayer::BeginStep() {
     stuck_ = 0;
     target_ = nullptr;
     targetIsExit_ = false;
+    standAt_.reset();
+    blocked_ = 0;
     if (!chapter_ || step_ >= chapter_->steps.size()) return;
     const WalkStep& s = chapter_->steps[step_];
     if (!s.path.empty())
@@ -510,20 +513,78 @@ Vector3 Autoplayer::Foot() const {
     return p;
 }
 
+namespace {
+
+/// The view from `eye` to the object's middle meets the object first.
+bool ClearView(Vector3 eye, host::GameObject& go, Vector3 aim) {
+    host::RaycastHit hit;
+    const Vector3 d = aim - eye;
+    if (!host::Physics::Raycast(eye, d.normalized(), hit, d.magnitude() + 0.5f,
+                                host::Physics::DefaultRaycastLayers))
+        return false;
+    return hit.transform && hit.transform->IsChildOf(*go.transform());
+}
+
+}  // namespace
+
 bool Autoplayer::Approach(host::GameObject& go, float reach, double dt) {
     const Vector3 aim = AimPoint(go);
     const float d = Vector3::Distance(Eye(), aim);
+    const bool atStand = !standAt_ || Flat(Foot() - *standAt_).magnitude() < 0.4f;
     if (reached_ && d > reach + 1.0f) reached_ = false;
-    if (!reached_ && d <= reach) reached_ = true;
+    if (!reached_ && d <= reach && atStand) reached_ = true;
     if (!reached_) {
         host::NavMeshHit hit;
-        const Vector3 goal = host::NavMesh::SamplePosition(aim, hit, 5) ? hit.position : aim;
+        const Vector3 goal = standAt_                                     ? *standAt_
+                             : host::NavMesh::SamplePosition(aim, hit, 5) ? hit.position
+                                                                          : aim;
         const bool walking = WalkTo(goal, dt);
         // At the end of the way and still too far: look from here, it may do.
         if (walking || Vector3::Distance(Eye(), aim) > std::max(reach, 4.0f)) return false;
     }
     move_ = {};
-    return LookAt(aim);
+    const bool looking = LookAt(aim);
+    // Something else stands in the view: find a place to see it from.
+    blocked_ = looking && !ClearView(Eye(), go, aim) ? blocked_ + dt : 0;
+    if (blocked_ > 0.5 && !standAt_) {
+        blocked_ = 0;
+        if (auto place = StandPoint(go, aim, reach)) {
+            standAt_ = *place;
+            reached_ = false;
+        } else {
+            reason_ = "something stands between the player and it, and no place shows it";
+        }
+    }
+    return looking;
+}
+
+std::optional<Vector3> Autoplayer::StandPoint(host::GameObject& go, Vector3 aim, float reach) {
+    const Vector3 foot = Foot();
+    const float eyeHeight = Eye().y - foot.y;
+    std::optional<Vector3> best;
+    float bestLength = host::Mathf::Infinity;
+    for (float r : {reach * 0.75f, reach * 0.5f})
+        for (int k = 0; k < 16; ++k) {
+            const float a = static_cast<float>(k) * host::Mathf::PI / 8;
+            host::NavMeshHit hit;
+            if (!host::NavMesh::SamplePosition(aim + Vector3(std::sin(a), 0, std::cos(a)) * r, hit,
+                                               1.0f))
+                continue;
+            const Vector3 eye = hit.position + Vector3(0, eyeHeight, 0);
+            if (Vector3::Distance(eye, aim) > reach || !ClearView(eye, go, aim)) continue;
+            host::NavMeshPath path;
+            if (!host::NavMesh::CalculatePath(foot, hit.position, host::NavMesh::AllAreas, path) ||
+                path.status != host::NavMeshPathStatus::PathComplete)
+                continue;
+            float length = 0;
+            for (size_t i = 1; i < path.corners.size(); ++i)
+                length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+            if (length < bestLength) {
+                bestLength = length;
+                best = hit.position;
+            }
+        }
+    return best;
 }
 
 bool Autoplayer::WalkTo(Vector3 goal, double dt) {
@@ -551,6 +612,12 @@ bool Autoplayer::WalkTo(Vector3 goal, double dt) {
     const Vector3 to = Flat(corners_[corner_] - foot);
     // Stuck against something: plan again soon.
     const bool held = Game::state == TheStates::Interaction;  // a use holds the player
+    // Held by something on the way that is not the goal: walk on looking over it.
+    InteractState* state = Game::handler ? Game::handler->interactState : nullptr;
+    const host::Transform* goalObject = target_ ? target_->transform() : nullptr;
+    if (held && state && state->inspectingObj.get() && state->inspectingObj.get() != goalObject)
+        lookOver_ = 2.0;
+    lookOver_ -= dt;
     stuck_ = !held && Vector3::Distance(foot, lastFoot_) < 0.002f ? stuck_ + dt : 0;
     lastFoot_ = foot;
     if (stuck_ > 2) {
@@ -568,14 +635,15 @@ bool Autoplayer::WalkTo(Vector3 goal, double dt) {
     const float rest = Flat(corners_.back() - foot).magnitude();
     const float speed = host::Mathf::Clamp(rest / 1.5f, 0.35f, 1.0f);
     move_ = Vector2(Vector3::Dot(dir, r), Vector3::Dot(dir, f)) * speed;
-    LookAhead(to);
+    LookAhead(to, lookOver_ > 0 ? 35.0f : 0.0f);
     return true;
 }
 
-void Autoplayer::LookAhead(Vector3 direction) {
+void Autoplayer::LookAhead(Vector3 direction, float pitch) {
     direction = Flat(direction);
     if (direction.magnitude() < 0.01f) direction = Flat(Head()->forward());
-    LookAt(Eye() + direction.normalized() * 10.0f);
+    LookAt(Eye() + direction.normalized() * 10.0f +
+           Vector3(0, 10.0f * std::tan(pitch * host::Mathf::Deg2Rad), 0));
 }
 
 float Autoplayer::LookRate(double dt) const {

@@ -5,6 +5,7 @@
 // where the player stands and looks, the navigation mesh, the objects of the next
 // step of the walkthrough and their interactions.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,14 @@ private:
     void Zone(const WalkStep& s, double dt);
     /// Comes near enough to look at the object; true once there.
     bool Approach(host::GameObject& go, float reach, double dt);
+    /// A place on the mesh within reach from which the view meets the object first.
+    std::optional<host::Vector3> StandPoint(host::GameObject& go, host::Vector3 aim, float reach);
     /// Walks the mesh towards `goal`; false (with the reason) when there is no way.
     bool WalkTo(host::Vector3 goal, double dt);
     /// Turns the view towards `point`; true once it looks there.
     bool LookAt(host::Vector3 point);
-    void LookAhead(host::Vector3 direction);
+    /// Looks along `direction`, `pitch` degrees up.
+    void LookAhead(host::Vector3 direction, float pitch = 0);
     bool Hide();
     void Dismiss();
     void Feed(double dt);
@@ -105,6 +109,8 @@ private:
     int puzzleSteps_ = 0;
     int lastPosition_ = -1;
     bool hiding_ = false;
+    std::optional<host::Vector3> standAt_;  ///< where to look from, when the way's end does not do
+    double blocked_ = 0;
     const Interaction* target_ = nullptr;  ///< compared only; gone with its scene
     bool targetIsExit_ = false;
 
@@ -115,6 +121,7 @@ private:
     double replan_ = 0;
     host::Vector3 lastFoot_;
     double stuck_ = 0;
+    double lookOver_ = 0;  ///< seconds left of walking with the view raised
 
     // this frame's input
     host::Vector2 move_, look_;
