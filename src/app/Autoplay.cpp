@@ -42,7 +42,7 @@ bool ParseAutoplayOptions(int argc, char** argv, AutoplayOptions& o, std::string
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         const bool takesValue = a == "--walkthrough" || a == "--content" || a == "--work-dir" ||
                                 a == "--trace" || a == "--limit" || a == "--frame-time" ||
-                                a == "--seed";
+                                a == "--seed" || a == "--platform";
         if (takesValue && !v) {
             error = "option " + a + " needs a value";
             return false;
@@ -60,6 +60,12 @@ bool ParseAutoplayOptions(int argc, char** argv, AutoplayOptions& o, std::string
             o.workDir = v;
         } else if (a == "--trace") {
             o.traceFile = v;
+        } else if (a == "--platform") {
+            // Checked as the run command checks it.
+            RunOptions check;
+            char* args[] = {argv[i], argv[i + 1]};
+            if (!ParseRunOptions(2, args, check, error)) return false;
+            o.platform = check.platform;
         } else if (a == "--limit" || a == "--frame-time" || a == "--seed") {
             if (!Number(v, d) || d <= 0 || (a == "--frame-time" && d > 1)) {
                 error = "option " + a + " needs a positive number" +
@@ -124,6 +130,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err,
         run.seconds = o.limit;
         run.frameTime = o.frameTime;
         run.seed = o.seed;
+        run.platform = o.platform;
         run.ads.delay = 0;  // a video takes no real time in a headless run
         run.driver = &bot;
         std::ostringstream runErr;

@@ -14,6 +14,7 @@ struct AutoplayOptions {
     double limit = 3600;    ///< game seconds a run may take
     double frameTime = 1.0 / 60.0;
     uint32_t seed = 1;
+    std::string platform = "desktop";  ///< the build it plays as: desktop, phone or web
 };
 
 /// What the runs played, for those who measure them.

@@ -48,6 +48,8 @@ struct RunOptions {
     /// The simulated advert network (--ads-ready, --ads-result, --ads-delay), over its
     /// settings file and environment.
     host::AdvertisementChange ads;
+    /// The platform the build plays as: "desktop" (default), "phone" or "web".
+    std::string platform = "desktop";
     /// Drives a headless run instead of (or beside) a timeline; it may end it early.
     RunDriver* driver = nullptr;
 };

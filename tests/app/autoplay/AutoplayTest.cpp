@@ -165,6 +165,15 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
     }
 }
 
+TEST_F(AutoplayTest, TheGameIsPlayedWithAControllerToo) {
+    // The menu's switch sets the game for a controller: the bot walks and looks with
+    // the axes instead of the on-screen sticks.
+    json walk = Shipped();
+    walk["newGame"].insert(walk["newGame"].begin(), "MenuCanvas/ControllerButton");
+    ASSERT_EQ(Play(&walk, false), 0) << err.str();
+    EXPECT_EQ(Steps(dir / "trace.jsonl").back(), "menu the end done");
+}
+
 TEST_F(AutoplayTest, AnOptionalMenuButtonThatDoesNotShowIsPassed) {
     json walk = Shipped();
     walk["newGame"].insert(walk["newGame"].begin(),

@@ -68,7 +68,7 @@ TEST(AutoplayOptions, ReadsItsCommandLine) {
     AutoplayOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--quiet", "--no-continue", "--limit", "90", "--walkthrough", "w.json",
-                       "--frame-time", "0.02"},
+                       "--frame-time", "0.02", "--platform", "phone"},
                       o, error))
         << error;
     EXPECT_TRUE(o.quiet);
@@ -76,12 +76,14 @@ TEST(AutoplayOptions, ReadsItsCommandLine) {
     EXPECT_EQ(o.limit, 90);
     EXPECT_EQ(o.walkthrough, "w.json");
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_EQ(o.platform, "phone");
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--limit"}, "option --limit needs a value"},
         {{"--limit", "0"}, "option --limit needs a positive number, not '0'"},
         {{"--frame-time", "2"},
          "option --frame-time needs a positive number of at most 1, not '2'"},
         {{"--fast"}, "unknown option '--fast' (see dunmoor --help)"},
+        {{"--platform", "tv"}, "--platform is desktop, phone or web, not 'tv'"},
     };
     for (const auto& [args, message] : bad) {
         AutoplayOptions p;
