@@ -146,7 +146,7 @@ int RunAutoplay(const AutoplayOptions& o, std::ostream& out, std::ostream& err,
         }
         if (!bot.finished()) {
             err << "dunmoor autoplay: " << title << ": the end was not reached in " << o.limit
-                << " s of game time\n";
+                << " s of game time, " << bot.Where() << "\n";
             return 1;
         }
         return 0;

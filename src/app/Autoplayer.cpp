@@ -135,6 +135,12 @@ void Autoplayer::Fail(const std::string& why) {
     }
 }
 
+std::string Autoplayer::Where() const {
+    if (!chapter_ || step_ >= chapter_->steps.size()) return "in " + scene_;
+    return chapter_->scene + ": step " + std::to_string(step_ + 1) + "/" +
+           std::to_string(chapter_->steps.size()) + " (" + chapter_->steps[step_].Label() + ")";
+}
+
 // --- frames -------------------------------------------------------------------------
 
 void Autoplayer::BeforeStep(double dt) {

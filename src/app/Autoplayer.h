@@ -42,6 +42,8 @@ public:
     bool finished() const { return finished_; }
     /// Why the bot gave up ("Chapter4: step 3/9 (use StudyDoor): ..."); empty while it plays.
     const std::string& failure() const { return failure_; }
+    /// Where the bot is: "Chapter4: step 3/8 (use 3)", or the scene between chapters.
+    std::string Where() const;
 
 private:
     void SceneChanged(const std::string& scene, int buildIndex);

@@ -34,13 +34,14 @@ protected:
         std::ifstream in(std::string(DUNMOOR_CONTENT_DIR) + "/walkthrough.json");
         return json::parse(in);
     }
-    int Play(const json* walk = nullptr, bool continues = true) {
+    int Play(const json* walk = nullptr, bool continues = true, double limit = 3600) {
         AutoplayOptions o;
         o.contentDir = DUNMOOR_CONTENT_DIR;
         o.workDir = (dir / "work").string();
         o.traceFile = (dir / "trace.jsonl").string();
         o.quiet = true;
         o.continues = continues;
+        o.limit = limit;
         if (walk) {
             o.walkthrough = (dir / "walkthrough.json").string();
             std::ofstream(o.walkthrough) << walk->dump(1);
@@ -163,6 +164,13 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_EQ(err.str().find("dunmoor autoplay: new game: "), 0u) << err.str();
     }
+}
+
+TEST_F(AutoplayTest, ARunThatDoesNotEndInTimeSaysWhereTheBotWas) {
+    EXPECT_EQ(Play(nullptr, false, 4), 1);
+    EXPECT_EQ(err.str(),
+              "dunmoor autoplay: new game: the end was not reached in 4 s of game time, "
+              "Chapter3: step 1/9 (use KeyBox)\n");
 }
 
 TEST_F(AutoplayTest, TheGameIsPlayedWithAControllerToo) {
