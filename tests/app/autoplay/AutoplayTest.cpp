@@ -167,8 +167,8 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
 }
 
 TEST_F(AutoplayTest, ARunThatDoesNotEndInTimeSaysWhereTheBotWas) {
-    EXPECT_EQ(Play(nullptr, false, 4), 1);
-    EXPECT_EQ(err.str().find("dunmoor autoplay: new game: the end was not reached in 4 s of "
+    EXPECT_EQ(Play(nullptr, false, 3), 1);
+    EXPECT_EQ(err.str().find("dunmoor autoplay: new game: the end was not reached in 3 s of "
                              "game time, Chapter3: step 1/9 (use KeyBox)"),
               0u)
         << err.str();
