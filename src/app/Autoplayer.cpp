@@ -11,23 +11,14 @@
 #include "host/core/GameObject.h"
 #include "host/core/Scene.h"
 #include "host/core/Transform.h"
-#include "host/input/Input.h"
 #include "host/input/InputFeed.h"
-#include "host/math/Mathf.h"
-#include "host/navigation/NavMesh.h"
 #include "host/physics/Collider.h"
-#include "host/physics/Physics.h"
-#include "host/services/Camera.h"
 #include "host/ui/UiService.h"
 #include "interaction/InteractState.h"
 #include "interaction/Interaction.h"
-#include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
-#include "studio/input/FollowableJoystick.h"
-#include "studio/input/InputDampening.h"
 #include "triggers/TriggerScript.h"
 
-using host::Vector2;
 using host::Vector3;
 
 using namespace autoplay;
