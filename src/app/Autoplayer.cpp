@@ -149,7 +149,8 @@ void Autoplayer::SceneChanged(const std::string& scene, int buildIndex) {
                          (s.what == WalkStep::Do::Wait && !s.scene.empty());
         }
         if (!byLastStep) {
-            Fail("the game left " + left + " for " + scene);
+            Fail(targetIsExit_ ? "it left " + left + " before the walkthrough's last step there"
+                               : "the game left " + left + " for " + scene);
             return;
         }
         if (step_ < n) NextStep();

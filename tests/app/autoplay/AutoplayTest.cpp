@@ -151,7 +151,8 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
          [](json& w) {
              w["chapters"][1]["steps"].push_back({{"wait", 1}});
          },
-         "Chapter4: step 8/9 (use FrontDoor): the game left Chapter4 for Loading"},
+         "Chapter4: step 8/9 (use FrontDoor): it left Chapter4 before the walkthrough's last step "
+         "there"},
         {"a menu button that is not there", [](json& w) { w["newGame"] = {"MenuCanvas/Nothing"}; },
          "menu: could not press MenuCanvas/Nothing"},
     };
