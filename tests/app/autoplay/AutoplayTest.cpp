@@ -88,6 +88,8 @@ TEST_F(AutoplayTest, ShippedGameIsPlayedToTheEndFromTheMenuAndFromEverySavePoint
                                     : std::string(kind) == "zone" ? "walk into "
                                                                   : std::string(kind) + " ") +
                                    step[kind].get<std::string>() + " done");
+            if (step.contains("wait") && step["wait"].is_string())
+                want.push_back(scene + " wait for " + step["wait"].get<std::string>() + " done");
         }
     want.push_back("menu the end done");
     // (A confirmation that does not show is passed, one that does is pressed.)
