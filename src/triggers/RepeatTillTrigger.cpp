@@ -57,7 +57,8 @@ bool RepeatTillTrigger::StartHorrorTrigger() {
             GameHandler* level = Game::handler;
             if (PlayerInventory* inventory = level ? level->playerInventory : nullptr) {
                 auto& ends = inventory->currEndTrigger;
-                if (std::find(ends.begin(), ends.end(), myTrigger) == ends.end())
+                if (std::find(ends.begin(), ends.end(), host::Ref<DeactivateTrigger>(myTrigger)) ==
+                    ends.end())
                     ends.push_back(myTrigger);
             }
         }
