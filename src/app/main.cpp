@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "app/lint/Lint.h"
 #include "app/save_tool/SaveTool.h"
@@ -18,6 +19,9 @@ const char* kUsage =
     "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
     "                   [--ads-delay S] [--platform desktop|phone|web]\n"
     "                   [--record-audio FILE] [--hrtf auto|on|off]\n"
+    "       dunmoor autoplay [--walkthrough FILE] [--content DIR] [--work-dir DIR]\n"
+    "                        [--trace FILE] [--limit S] [--frame-time DT] [--seed N]\n"
+    "                        [--platform desktop|phone|web] [--no-continue] [--quiet]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor lint [--content DIR] [--quiet]\n"
@@ -36,6 +40,10 @@ const char* kUsage =
     "         studio's links).\n"
     "         --record-audio writes what a headless run sounds like as a stereo WAV file;\n"
     "         --hrtf sets binaural sound in a window (auto: on with headphones).\n"
+    "autoplay plays the game headless from the menu to the end by the walkthrough\n"
+    "         (content/walkthrough.json), then Continue from every save point it passed;\n"
+    "         exit status 1 names the chapter and the step that could not be done\n"
+    "         (see docs/making-a-chapter.md).\n"
     "save     shows or checks the two save files of the data folder.\n"
     "lint     checks the content: names, reachability, keys, puzzles, save pictures,\n"
     "         spawn points; prints each finding as 'file: path: message' and exits 1\n"
@@ -63,6 +71,15 @@ int main(int argc, char** argv) {
         // A window where there is a display and the desktop backend was built.
         options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
+    }
+    if (!std::strcmp(argv[1], "autoplay")) {
+        AutoplayOptions options;
+        std::string error;
+        if (!ParseAutoplayOptions(argc - 2, argv + 2, options, error)) {
+            std::cerr << "dunmoor: " << error << "\n";
+            return 2;
+        }
+        return RunAutoplay(options, std::cout, std::cerr);
     }
     if (!std::strcmp(argv[1], "lint"))
         return lint::RunLint(argc - 2, argv + 2, std::cout, std::cerr);
