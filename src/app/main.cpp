@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "app/monkey/Monkey.h"
 #include "app/save_tool/SaveTool.h"
 
 namespace {
@@ -14,6 +15,8 @@ const char* kUsage =
     "                   [--frame-time DT] [--seed N] [--input FILE] [--data-dir DIR]\n"
     "                   [--trace FILE] [--trace-sample N] [--content DIR] [--quiet]\n"
     "                   [--headless-input FILE]\n"
+    "       dunmoor monkey [--seed S | --seeds A-B] [--minutes M] [--data-dir DIR]\n"
+    "                      [--trace FILE] [--jobs N] [--frame-budget MS] [--fault torn-save]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"
@@ -25,6 +28,9 @@ const char* kUsage =
     "         docs/input-timeline.md); --headless-input gives one for headless runs only.\n"
     "         --trace writes one JSON object per line (see docs/trace.md); --trace-sample N\n"
     "         adds where the player and the enemy are every N frames.\n"
+    "monkey   plays the game headless with seeded random input for M minutes of played\n"
+    "         time (default 2), restarting between rounds, and checks that it never crashes,\n"
+    "         logs an error, sticks or loses a save (see docs/monkey.md); prints a table.\n"
     "save     shows or checks the two save files of the data folder.\n";
 
 }  // namespace
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
         options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
     }
+    if (!std::strcmp(argv[1], "monkey")) return RunMonkey(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
     std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;
     return 2;

@@ -1,0 +1,113 @@
+#include "app/monkey/MonkeyChecks.h"
+
+#include <cstdio>
+
+#include "app/monkey/IntendedErrors.h"
+#include "flow/save/SaveFiles.h"
+#include "host/storage/File.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MONKEY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MONKEY_ASAN 1
+#endif
+#endif
+
+#ifdef MONKEY_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+namespace monkey {
+
+namespace {
+constexpr int kLoadingScene = 2;
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", s);
+    return buf;
+}
+}  // namespace
+
+size_t MonkeyChecks::LiveHeapBytes() {
+#ifdef MONKEY_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+void MonkeyChecks::Fail(double clock, const std::string& what) {
+    if (failed()) return;
+    failure_ = what;
+    failureAt_ = clock;
+}
+
+void MonkeyChecks::OnErrorLine(double clock, const std::string& text) {
+    if (!IsIntendedError(text)) Fail(clock, "error logged: " + text);
+}
+
+void MonkeyChecks::Track(Timer& t, bool on, double clock, const char* what) {
+    if (!on) {
+        t.since = -1;
+        return;
+    }
+    if (t.since < 0) t.since = clock;
+    if (clock - t.since > limits_.stuckSeconds)
+        Fail(clock, std::string("stuck ") + what + " since " + Seconds(t.since));
+}
+
+void MonkeyChecks::AfterFrame(double clock, double frameMs, int scene, bool interacting,
+                              bool paused) {
+    Track(interaction_, interacting, clock, "in the interaction state");
+    Track(loading_, scene == kLoadingScene, clock, "in the loading scene");
+    Track(paused_, paused, clock, "with the game paused");
+    if (limits_.frameBudgetMs > 0 && frameMs > limits_.frameBudgetMs) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "a frame took %.1f ms of wall time (budget %.0f ms)",
+                      frameMs, limits_.frameBudgetMs);
+        Fail(clock, buf);
+    }
+}
+
+void MonkeyChecks::ChapterSettled(double clock, int buildIndex) {
+    const size_t now = LiveHeapBytes();
+    auto [it, first] = firstHeap_.emplace(buildIndex, now);
+    if (first || now <= it->second) return;
+    const size_t growth = now - it->second;
+    if (static_cast<double>(growth) > limits_.heapGrowthBytes)
+        Fail(clock, "the heap grew by " + std::to_string(growth / 1024) +
+                        " KiB since the first visit of scene " + std::to_string(buildIndex));
+}
+
+FileSeen MonkeyChecks::Look(double clock, const std::string& path, bool gameInfo) {
+    auto bytes = host::File::ReadAllBytes(path, kMaxSaveFileBytes);
+    if (!bytes) {
+        if (bytes.status().error() != host::StorageError::NotFound)
+            Fail(clock, "cannot read " + path + ": " + bytes.status().ToString());
+        return {};
+    }
+    host::StorageStatus decoded = gameInfo ? DecodeSaveRecord<PrioGameData>(*bytes).status()
+                                           : DecodeSaveRecord<TheSaveGame>(*bytes).status();
+    if (!decoded) Fail(clock, path + " does not decode: " + decoded.ToString());
+    return {true, HashBytes(bytes->data(), bytes->size())};
+}
+
+void MonkeyChecks::CheckRestart(double clock, const RoundStatus& before,
+                                const std::string& dataDir) {
+    const FileSeen info = Look(clock, dataDir + "/" + std::string(kGameInfoFileName), true);
+    const FileSeen save = Look(clock, dataDir + "/" + std::string(kSaveGameFileName), false);
+    auto describe = [](const FileSeen& f) { return f.present ? "bytes " + f.hash : "absent"; };
+    if (info != before.gameInfo)
+        Fail(clock, "after the restart " + std::string(kGameInfoFileName) + " is " +
+                        describe(info) + ", last written " + describe(before.gameInfo));
+    if (save != before.saveGame)
+        Fail(clock, "after the restart " + std::string(kSaveGameFileName) + " is " +
+                        describe(save) + ", last written " + describe(before.saveGame));
+}
+
+}  // namespace monkey

@@ -1,0 +1,59 @@
+#pragma once
+// The invariants a monkey round checks while it plays. Each check that fails records
+// one failure (the first one stops the round) with the played time at which it was
+// seen, so that the same seed replays to it.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/monkey/MonkeyStatus.h"
+
+namespace monkey {
+
+struct CheckLimits {
+    double stuckSeconds = 60;  ///< longest stay in the interaction state, loading or a pause
+    double frameBudgetMs = 0;  ///< longest frame in wall time; 0: not checked
+    double heapGrowthBytes = 8 << 20;  ///< growth allowed between visits of a chapter
+};
+
+class MonkeyChecks {
+public:
+    explicit MonkeyChecks(const CheckLimits& limits) : limits_(limits) {}
+
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    double failureAt() const { return failureAt_; }
+    void Fail(double clock, const std::string& what);
+
+    /// An error-level line that is not on the list of intended ones fails.
+    void OnErrorLine(double clock, const std::string& text);
+    /// After each frame: `scene` is the active build index, `interacting` whether the
+    /// level is in the interaction state, `paused` whether game time stands still.
+    void AfterFrame(double clock, double frameMs, int scene, bool interacting, bool paused);
+    /// A chapter scene has settled (its first normal state): compares the live heap with
+    /// the first visit of the same chapter in this process.
+    void ChapterSettled(double clock, int buildIndex);
+
+    /// The file as it is on disk now, with both save files decoded; a file that is there
+    /// but does not decode fails.
+    FileSeen Look(double clock, const std::string& path, bool gameInfo);
+    /// At the start of a round: the files must be what the last round saw last.
+    void CheckRestart(double clock, const RoundStatus& before, const std::string& dataDir);
+
+    /// Bytes held by the allocator now (the sanitizer's count in sanitizer builds).
+    static size_t LiveHeapBytes();
+
+private:
+    struct Timer {
+        double since = -1;
+    };
+    void Track(Timer& t, bool on, double clock, const char* what);
+
+    CheckLimits limits_;
+    std::string failure_;
+    double failureAt_ = 0;
+    Timer interaction_, loading_, paused_;
+    std::map<int, size_t> firstHeap_;
+};
+
+}  // namespace monkey
