@@ -50,6 +50,7 @@ struct SeedResult {
     uint32_t seed = 0;
     double clock = 0;
     int chapters = 0, uses = 0, saves = 0, restarts = 0, powerCuts = 0;
+    double worstFrameMs = 0;
     std::string failure;
     double failureAt = 0;
 };
@@ -196,6 +197,7 @@ SeedResult PlaySeed(const Options& o, uint32_t seed, const std::string& dir,
             r.uses += st.uses;
             r.saves += st.saves;
             r.powerCuts += st.killed ? 1 : 0;
+            r.worstFrameMs = std::max(r.worstFrameMs, st.worstFrameMs);
             // Counters are per round: the next round starts them again.
             r.clock = std::max(r.clock, st.clock);
         }
@@ -215,7 +217,9 @@ SeedResult PlaySeed(const Options& o, uint32_t seed, const std::string& dir,
 }
 
 std::string ReplayCommand(const Options& o, const SeedResult& r) {
-    std::string cmd = "dunmoor monkey --seed " + std::to_string(r.seed) + " --minutes " +
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    std::string cmd = (ec ? std::string("dunmoor") : self.string()) + " monkey --seed " + std::to_string(r.seed) + " --minutes " +
                       Fixed(std::ceil(r.failureAt / 6.0 + 0.5) / 10.0, 1);
     if (!o.fault.empty()) cmd += " --fault " + o.fault;
     if (o.frameBudgetMs != kDefaultFrameBudgetMs)
@@ -235,7 +239,7 @@ void PrintTable(std::ostream& out, const std::vector<SeedResult>& results) {
         << std::setw(10) << "failures"
         << "\n";
     SeedResult total;
-    int failures = 0;
+    int failures = 0, cuts = 0;
     for (const SeedResult& r : results) {
         row(std::to_string(r.seed), r.clock, r.chapters, r.uses, r.saves, r.restarts,
             r.failure.empty() ? 0 : 1);
@@ -245,10 +249,14 @@ void PrintTable(std::ostream& out, const std::vector<SeedResult>& results) {
         total.saves += r.saves;
         total.restarts += r.restarts;
         failures += r.failure.empty() ? 0 : 1;
+        cuts += r.powerCuts;
+        total.worstFrameMs = std::max(total.worstFrameMs, r.worstFrameMs);
     }
     if (results.size() > 1)
         row(std::to_string(results.size()) + "x", total.clock, total.chapters, total.uses,
             total.saves, total.restarts, failures);
+    out << "restarts in the middle of a save: " << cuts << "; longest frame: "
+        << Fixed(total.worstFrameMs, 1) << " ms of wall time\n";
 }
 
 }  // namespace

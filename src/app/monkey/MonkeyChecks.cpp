@@ -1,5 +1,6 @@
 #include "app/monkey/MonkeyChecks.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "app/monkey/IntendedErrors.h"
@@ -15,7 +16,8 @@
 #endif
 
 #ifdef MONKEY_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header is not installed with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -24,6 +26,11 @@ namespace monkey {
 
 namespace {
 constexpr int kLoadingScene = 2;
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string Seconds(double s) {
     char buf[32];
@@ -88,12 +95,12 @@ FileSeen MonkeyChecks::Look(double clock, const std::string& path, bool gameInfo
     auto bytes = host::File::ReadAllBytes(path, kMaxSaveFileBytes);
     if (!bytes) {
         if (bytes.status().error() != host::StorageError::NotFound)
-            Fail(clock, "cannot read " + path + ": " + bytes.status().ToString());
+            Fail(clock, "cannot read " + NameOf(path) + ": " + bytes.status().ToString());
         return {};
     }
     host::StorageStatus decoded = gameInfo ? DecodeSaveRecord<PrioGameData>(*bytes).status()
                                            : DecodeSaveRecord<TheSaveGame>(*bytes).status();
-    if (!decoded) Fail(clock, path + " does not decode: " + decoded.ToString());
+    if (!decoded) Fail(clock, NameOf(path) + " does not decode: " + decoded.ToString());
     return {true, HashBytes(bytes->data(), bytes->size())};
 }
 

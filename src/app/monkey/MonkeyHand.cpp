@@ -150,7 +150,7 @@ void MonkeyHand::Begin(double clock, int scene) {
         case Kind::Key: {
             const KeyCode k = kKeys[Below(kKeys.size())];
             Key(k, true);
-            detail = std::to_string(static_cast<int>(k));
+            detail = std::string(host::KeyCodeName(k));
             span = Uniform(0.05, 1.5);
             break;
         }

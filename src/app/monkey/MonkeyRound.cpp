@@ -81,6 +81,7 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
     if (restarted) checks.CheckRestart(clock, status, o.dataDir);
     status.round = o.round;
     status.killed = false;
+    status.worstFrameMs = 0;
     status.gameInfo = checks.Look(clock, infoPath, true);
     status.saveGame = checks.Look(clock, savePath, false);
     trace.Emit(clock, {{"ev", "start"}, {"saveGame", status.saveGame.present}});
@@ -180,6 +181,7 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
         clock += kFrameTime;
+        status.worstFrameMs = std::max(status.worstFrameMs, ms);
         if (engine.hasFatalError()) checks.Fail(clock, "fatal: " + engine.fatalError());
         const int now = engine.activeScene().buildIndex;
         checks.AfterFrame(clock, ms, now, now > 2 && Game::state == TheStates::Interaction,

@@ -30,6 +30,7 @@ bool ReadStatus(const std::string& dataDir, RoundStatus& s) {
     s.uses = j.value("uses", 0);
     s.saves = j.value("saves", 0);
     s.killed = j.value("killed", false);
+    s.worstFrameMs = j.value("worstFrameMs", 0.0);
     if (j.contains("gameInfo")) s.gameInfo = FileFrom(j["gameInfo"]);
     if (j.contains("saveGame")) s.saveGame = FileFrom(j["saveGame"]);
     s.failure = j.value("failure", std::string());
@@ -43,7 +44,7 @@ void WriteStatus(const std::string& dataDir, const RoundStatus& s) {
                         {"chapters", s.chapters},
                         {"uses", s.uses},
                         {"saves", s.saves},
-                        {"killed", s.killed},
+                        {"killed", s.killed}, {"worstFrameMs", s.worstFrameMs},
                         {"gameInfo", ToJson(s.gameInfo)},
                         {"saveGame", ToJson(s.saveGame)},
                         {"failure", s.failure},

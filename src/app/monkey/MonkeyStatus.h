@@ -22,6 +22,7 @@ struct RoundStatus {
     int uses = 0;         ///< interactions used
     int saves = 0;        ///< save-game files written
     bool killed = false;  ///< ended by a simulated power cut in the middle of a write
+    double worstFrameMs = 0;  ///< longest frame of the round in wall time
     FileSeen gameInfo, saveGame;
     std::string failure;  ///< empty: none
     double failureAt = 0;
