@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/Trace.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
@@ -22,6 +23,7 @@
 #include "host/core/Log.h"
 #include "host/core/Time.h"
 #include "host/scenefile/SceneFiles.h"
+#include "host/services/Advertisement.h"
 #include "host/services/Analytics.h"
 #include "host/services/Application.h"
 #include "host/services/Random.h"
@@ -98,6 +100,42 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
                 return false;
             } else
                 o.frameTime = d;
+        } else if (a == "--network") {
+            if (!value(v)) return false;
+            std::string n = v;
+            if (n == "none")
+                o.network = host::NetworkReachability::NotReachable;
+            else if (n == "carrier")
+                o.network = host::NetworkReachability::ReachableViaCarrierDataNetwork;
+            else if (n == "wifi")
+                o.network = host::NetworkReachability::ReachableViaLocalAreaNetwork;
+            else {
+                error = "--network takes none, carrier or wifi, not '" + n + "'";
+                return false;
+            }
+        } else if (a == "--ads-ready") {
+            if (!value(v)) return false;
+            std::string b = v;
+            if (b != "true" && b != "false") {
+                error = "--ads-ready takes true or false, not '" + b + "'";
+                return false;
+            }
+            o.ads.ready = b == "true";
+        } else if (a == "--ads-result") {
+            if (!value(v)) return false;
+            o.ads.result = host::SimulatedAdvertising::ResultFromName(v);
+            if (!o.ads.result) {
+                error =
+                    std::string("--ads-result takes Failed, Skipped or Finished, not '") + v + "'";
+                return false;
+            }
+        } else if (a == "--ads-delay") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 0) {
+                error = std::string("--ads-delay needs a non-negative number, not '") + v + "'";
+                return false;
+            }
+            o.ads.delay = static_cast<float>(d);
         } else if (a == "--trace-sample") {
             if (!value(v)) return false;
             if (!ParseNumber(v, d) || d < 1 || d != static_cast<int>(d)) {
@@ -191,6 +229,8 @@ public:
                 trace_.Interact(PathOf(ia.transform()), KindName(ia.interactType), OutcomeName(o),
                                 why);
             });
+        advertConnection_ =
+            AdsManager::flowStep.Connect([this](const char* step) { trace_.Advert(step); });
     }
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
@@ -198,6 +238,7 @@ public:
         host::AudioSource::played.Disconnect(soundConnection_);
         host::GameObject::activeSwitched.Disconnect(activeConnection_);
         Interaction::interacted.Disconnect(interactConnection_);
+        AdsManager::flowStep.Disconnect(advertConnection_);
     }
 
     void AfterFrame() {
@@ -240,7 +281,7 @@ private:
     host::Engine& engine_;
     int sampleEvery_ = 0;
     int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0,
-        interactConnection_ = 0;
+        interactConnection_ = 0, advertConnection_ = 0;
     std::optional<int> story_;
     std::optional<float> life_;
 };
@@ -332,6 +373,11 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "dunmoor: " << error << "\n";
         return 2;
     }
+    // The device and the advert network as the command line sets them; the timeline
+    // may change both while the game runs.
+    host::Application::SetInternetReachability(o.network);
+    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation())
+        o.ads.ApplyTo(ads->settings);
     // The timeline plays inside the frame, with the engine's own game time, so that
     // a paused game (time scale 0) holds its scripted input too.
     host::headless::InputTimeline& timeline =

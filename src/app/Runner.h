@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "host/services/Application.h"
+#include "host/services/SimulatedAdvertising.h"
+
 struct RunOptions {
     bool headless = false;
     std::string scene;              ///< empty: build index 0
@@ -23,6 +26,11 @@ struct RunOptions {
     std::string headlessInputFile;
     /// May open a window when not headless (the command line allows it; tests do not).
     bool allowWindow = false;
+    /// The device's network at the start (--network none|carrier|wifi; wifi unless given).
+    host::NetworkReachability network = host::NetworkReachability::ReachableViaLocalAreaNetwork;
+    /// The simulated advert network (--ads-ready, --ads-result, --ads-delay), over its
+    /// settings file and environment.
+    host::AdvertisementChange ads;
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

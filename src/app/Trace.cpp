@@ -99,6 +99,10 @@ void Trace::Interact(const std::string& path, const std::string& kind, const std
     Emit(std::move(j), line);
 }
 
+void Trace::Advert(const std::string& step) {
+    Emit({{"event", "advert"}, {"step", step}}, "advert " + step);
+}
+
 void Trace::Sample(const float player[3], const float view[3], const float* enemy) {
     nlohmann::json j{{"event", "sample"}, {"player", Vec(player)}, {"view", Vec(view)}};
     j["enemy"] = enemy ? Vec(enemy) : nlohmann::json(nullptr);

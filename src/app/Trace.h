@@ -26,6 +26,8 @@ public:
     /// A use, refusal (with its reason), remote use or reset of an interaction.
     void Interact(const std::string& path, const std::string& kind, const std::string& outcome,
                   const char* reason);
+    /// A step of an advert flow ("asked", "video", "offer", "ended", "dropped").
+    void Advert(const std::string& step);
     /// Where the player stands and looks, and where the enemy is (if the level has one).
     void Sample(const float player[3], const float view[3], const float* enemy);
 

@@ -1,5 +1,6 @@
 #include "flow/GameMasterScript.h"
 
+#include "ads/AdsManager.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "host/core/Engine.h"
@@ -78,7 +79,10 @@ void GameMasterScript::OnSceneWasLoaded(int32_t _level) {
             return;
         }
     }
-    // The advert manager's pending callbacks are cleared here once adverts exist.
+    // Nobody of the scene before waits for an advert any more. The request itself is
+    // over too: its own end (AdDone) went with the cleared callbacks.
+    if (AdsManager* ads = AdsManagerReference()) ads->AbandonFlow();
+    showingAd = false;
     UsePossiblePlayer(host::GameObject::FindWithTag("Player"));
 }
 
@@ -170,10 +174,21 @@ void GameMasterScript::SaveMyGame(std::string _saveName) {
 void GameMasterScript::CallAd(AdsCallback _callbackFunction) {
     if (showingAd) return;
     showingAd = true;
+    AdsCallback done{{this, &GameMasterScript::AdDone}};
+    if (AdsManager* ads = AdsManagerReference()) {
+        ads->AdAhead(std::move(_callbackFunction), std::move(done), virtualReality);
+        return;
+    }
     // Without an advert manager no advert is shown, so the flow ends at once.
-    for (auto& fn : _callbackFunction)
-        if (fn) fn();
-    AdDone();
+    _callbackFunction.Run();
+    done.Run();
 }
 
-void GameMasterScript::TryLoadVRAd() {}
+AdsManager* GameMasterScript::AdsManagerReference() {
+    if (!adsManagerReference) adsManagerReference = GetComponent<AdsManager>();
+    return adsManagerReference;
+}
+
+void GameMasterScript::TryLoadVRAd() {
+    if (virtualReality) AdsManagerReference();
+}

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsCallback.h"
 #include "flow/save/StoryStates.h"
 #include "host/core/Component.h"
 #include "host/core/Object.h"
 #include "host/core/Scene.h"
 #include "host/reflect/Describe.h"
 
+class AdsManager;
 class Interaction;
 class TriggerScript;
 class TheSaveGame;
@@ -28,7 +30,7 @@ class Transform;
 class GameMasterScript : public host::Component {
 public:
     /// Runs when an advert flow ends (a list of callbacks, run in order).
-    using AdsCallback = std::vector<std::function<void()>>;
+    using AdsCallback = ::AdsCallback;
 
     int32_t beginAt = 2;
     static inline host::Ref<GameMasterScript> control;
@@ -61,7 +63,13 @@ public:
     void Update();
     void OnDestroy();
 
+    /// Asks for a rewarded advert; `_callbackFunction` runs once when the advert flow
+    /// ends (at once when no advert is shown). Dropped, never run, while another
+    /// request is under way. Bind a scene object's step to its object
+    /// (`{{this, &Interaction::AdDone}}`) so a flow that outlives it never calls it.
     void CallAd(AdsCallback _callbackFunction);
+    /// The advert manager on this object (cached), or null.
+    AdsManager* AdsManagerReference();
     void TryLoadVRAd();
     void ManuallyBackbuttonPressed();
     void NewGame();
@@ -99,6 +107,7 @@ private:
     StoryStates loadStory = StoryStates::ForestKey;
     bool isLoading = false;
     bool showingAd = false;
+    host::Ref<AdsManager> adsManagerReference;
     bool restoring = false;
     int sceneChangedConnection = 0;
 };

@@ -2,6 +2,7 @@
 // remote use and reset.
 #include "flow/Game.h"
 #include "host/input/InputFeed.h"
+#include "host/services/Advertisement.h"
 #include "interaction/InteractionWorld.h"
 #include "triggers/DeactivateTrigger.h"
 
@@ -355,10 +356,15 @@ class AdvertTest : public InteractionWorld {};
 TEST_F(AdvertTest, AdvertGoesFirstOnceAndOnlyForAnActivationThatWouldSucceed) {
     Interaction* door =
         Make("Door", InteractionType::Animation, true, [](Interaction& d) { d.callAd = true; });
-    door->MyInteraction();  // no advert to show: the flow ends at once and the use goes on
+    door->MyInteraction();  // the simulated network has a one-second video ready
+    EXPECT_TRUE(door->callAd) << "the use waits for the video";
+    EXPECT_EQ(Game::state, TheStates::Normal);
+    StepSeconds(1.1);
     EXPECT_FALSE(door->callAd);
-    EXPECT_EQ(Game::state, TheStates::Interaction);
+    EXPECT_EQ(Game::state, TheStates::Interaction) << "the use goes on after the video";
     StepSeconds(5);
+    door->MyInteraction();
+    EXPECT_FALSE(host::Advertisement::isShowing()) << "asked once per object";
 
     Interaction* dial = Make("Dial", InteractionType::Mechanic);
     Interaction* hatch =

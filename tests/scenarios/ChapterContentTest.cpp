@@ -66,7 +66,7 @@ TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoo
     EXPECT_TRUE(study->interactDone);
     EXPECT_FALSE(Inventory()->hasKey);
     EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
-    Use("FrontDoor", 0.6);
+    Use("FrontDoor", 1.6);  // the exit first shows its one-second advert
     EXPECT_EQ(Game::state, TheStates::End);
     EXPECT_TRUE(StepUntilScene("MainMenu", 5)) << "the last chapter's exit leads to the menu";
 }

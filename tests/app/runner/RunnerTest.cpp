@@ -109,7 +109,11 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--frame-time", "0"},
                                           {"--bogus"},
                                           {"--scene", "Nowhere"},
-                                          {"--input", "/no/such/timeline.json"}}) {
+                                          {"--input", "/no/such/timeline.json"},
+                                          {"--network", "cable"},
+                                          {"--ads-ready", "1"},
+                                          {"--ads-result", "Watched"},
+                                          {"--ads-delay", "-1"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0];
         EXPECT_FALSE(err.str().empty());

@@ -1,6 +1,8 @@
 #include "host/backend/headless/InputTimeline.h"
 #include "host/input/Input.h"
 #include "host/reflect/TypeInfo.h"
+#include "host/services/Application.h"
+#include "host/services/SimulatedAdvertising.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
@@ -71,6 +73,12 @@ TEST(InputTimelineParse, ErrorsNameTheEventAndTheKey) {
         {R"([{"at": 1, "screen": [0, 100]}])", "screen/0"},
         {R"([{"at": 1, "mouse": 4}])", "event 0: mouse: expected 0 to 2"},
         {R"({"events": [], "speed": 2})", "speed: unknown key"},
+        {R"([{"at": 1, "network": "cable"}])", "event 0: network: expected none, carrier or wifi"},
+        {R"([{"at": 1, "ads": {}}])", "event 0: ads: give ready, result or delay"},
+        {R"([{"at": 1, "ads": {"ready": 1}}])", "ads/ready: expected true or false"},
+        {R"([{"at": 1, "ads": {"result": "Watched"}}])", "ads/result: expected Failed"},
+        {R"([{"at": 1, "ads": {"delay": -2}}])", "ads/delay"},
+        {R"([{"at": 1, "ads": {"colour": 2}}])", "ads/colour: unknown key"},
         {R"([1, 2)", "not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -174,6 +182,28 @@ TEST_F(TimelineTest, ClicksTapsAndMessagesReachTheScene) {
     EXPECT_TRUE(log.ContainsFragment("Canvas/Missing"));
     EXPECT_TRUE(log.ContainsFragment("tagged 'Nobody'"));
     EXPECT_EQ(Screen::width(), 1280);
+}
+
+TEST_F(TimelineTest, TheNetworkAndTheSimulatedAdvertsChangeDuringTheRun) {
+    Advertisement::Initialize("1", false);
+    Play(R"([{"frame": 2, "network": "none"},
+             {"frame": 3, "ads": {"ready": false, "result": "Skipped"}},
+             {"frame": 4, "network": "carrier"},
+             {"frame": 4, "ads": {"delay": 0.25}}])");
+    SimulatedAdvertising& sim = *Advertisement::simulation();
+    sim.settings = {true, ShowResult::Finished, 1.0f};
+    Step(2);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_FALSE(Advertisement::IsReady("rewardedVideo"));
+    Step();
+    EXPECT_FALSE(sim.settings.ready);
+    EXPECT_EQ(sim.settings.result, ShowResult::Skipped);
+    EXPECT_FLOAT_EQ(sim.settings.delay, 1.0f) << "what the event leaves out stays";
+    Step();
+    EXPECT_EQ(Application::internetReachability(),
+              NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_FLOAT_EQ(sim.settings.delay, 0.25f);
+    Application::Reset();
 }
 
 TEST_F(TimelineTest, RunnerStyleApplyFrameMatchesThePlayer) {

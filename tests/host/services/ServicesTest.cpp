@@ -7,6 +7,7 @@
 #include "host/services/Application.h"
 #include "host/services/Camera.h"
 #include "host/services/Localization.h"
+#include "host/services/SimulatedAdvertising.h"
 #include "host/services/VR.h"
 #include "support/EngineFixture.h"
 
@@ -77,7 +78,7 @@ TEST_F(ServicesTest, AdvertResultsArriveAfterTheDelayInRealTime) {
     Advertisement::Initialize("1234", true);
     Time::SetTimeScale(0);  // the game pauses while an advert plays
     for (const Case& c : cases) {
-        Advertisement::SetSettings({c.ready, c.result, 0.5f});
+        Advertisement::simulation()->settings = {c.ready, c.result, 0.5f};
         EXPECT_EQ(Advertisement::IsReady("rewardedVideo"), c.ready);
         std::vector<ShowResult> got;
         Advertisement::Show("rewardedVideo", {[&](ShowResult r) { got.push_back(r); }});
@@ -94,7 +95,7 @@ TEST_F(ServicesTest, AdvertResultsArriveAfterTheDelayInRealTime) {
 
 TEST_F(ServicesTest, AdvertRequestsWhileOneShowsFailAtOnce) {
     Advertisement::Initialize("1234", false);
-    Advertisement::SetSettings({true, ShowResult::Finished, 0.1f});
+    Advertisement::simulation()->settings = {true, ShowResult::Finished, 0.1f};
     std::vector<ShowResult> got;
     Advertisement::Show("rewardedVideo", {[&](ShowResult r) { got.push_back(r); }});
     EXPECT_FALSE(Advertisement::IsReady("rewardedVideo"));
@@ -106,22 +107,77 @@ TEST_F(ServicesTest, AdvertRequestsWhileOneShowsFailAtOnce) {
     EXPECT_EQ(got[1], ShowResult::Finished);
 }
 
+TEST_F(ServicesTest, AdvertsNeedTheNetworkAndTakeTheResultSetWhenTheVideoEnds) {
+    Advertisement::Initialize("1234", false);
+    SimulatedAdvertising& sim = *Advertisement::simulation();
+    sim.settings = {true, ShowResult::Finished, 0.5f};
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_FALSE(Advertisement::IsReady("rewardedVideo"));
+    std::vector<ShowResult> got;
+    Advertisement::Show("rewardedVideo", {[&](ShowResult r) { got.push_back(r); }});
+    Step();
+    EXPECT_EQ(got, std::vector<ShowResult>{ShowResult::Failed});
+
+    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    ASSERT_TRUE(Advertisement::IsReady("rewardedVideo"));
+    Advertisement::Show("rewardedVideo", {[&](ShowResult r) { got.push_back(r); }});
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    sim.settings.result = ShowResult::Skipped;  // a video that has started plays on
+    StepSeconds(0.5);
+    EXPECT_EQ(got, (std::vector<ShowResult>{ShowResult::Failed, ShowResult::Skipped}));
+    EXPECT_EQ(sim.lastPlacement(), "rewardedVideo");
+}
+
+TEST_F(ServicesTest, AnotherAdvertProviderCanBePutIn) {
+    struct Network : AdvertisingProvider {
+        std::vector<std::string> calls;
+        std::function<void(ShowResult)> done;
+        bool answer = false;
+        void Initialize(const std::string& id, bool) override { calls.push_back("init " + id); }
+        bool IsReady(const std::string& p) override { return calls.push_back("ready " + p), true; }
+        void Show(const std::string& p, std::function<void(ShowResult)> d) override {
+            calls.push_back("show " + p);
+            done = std::move(d);
+        }
+        void Poll(float) override {
+            if (answer && done) std::exchange(done, {})(ShowResult::Finished);
+        }
+    };
+    auto owned = std::make_unique<Network>();
+    Network* net = owned.get();
+    Advertisement::SetProvider(std::move(owned));
+    EXPECT_EQ(Advertisement::simulation(), nullptr);
+    Advertisement::Initialize("42", false);
+    std::vector<ShowResult> got;
+    Advertisement::Show("rewardedVideo", {[&](ShowResult r) { got.push_back(r); }});
+    EXPECT_TRUE(Advertisement::isShowing());
+    Step(3);
+    EXPECT_TRUE(got.empty()) << "the network answers when it answers";
+    net->answer = true;
+    Step();
+    EXPECT_EQ(got, std::vector<ShowResult>{ShowResult::Finished});
+    EXPECT_EQ(net->calls,
+              (std::vector<std::string>{"init 42", "ready rewardedVideo", "show rewardedVideo"}));
+    Advertisement::SetProvider(nullptr);
+    EXPECT_NE(Advertisement::simulation(), nullptr);
+}
+
 TEST_F(ServicesTest, AdvertSettingsFileIsStrict) {
     auto path = std::filesystem::temp_directory_path() / "dunmoor_ads_test.json";
     auto write = [&](const char* text) { std::ofstream(path) << text; };
     AdvertisementSettings s;
     std::string error;
     write(R"({"ready": false, "result": "Skipped", "delay": 2.5})");
-    ASSERT_TRUE(Advertisement::LoadSettings(path.string(), s, error)) << error;
+    ASSERT_TRUE(SimulatedAdvertising::LoadSettings(path.string(), s, error)) << error;
     EXPECT_FALSE(s.ready);
     EXPECT_EQ(s.result, ShowResult::Skipped);
     EXPECT_FLOAT_EQ(s.delay, 2.5f);
     write(R"({"ready": true, "colour": 1})");
-    EXPECT_FALSE(Advertisement::LoadSettings(path.string(), s, error));
+    EXPECT_FALSE(SimulatedAdvertising::LoadSettings(path.string(), s, error));
     EXPECT_NE(error.find("colour"), std::string::npos);
     EXPECT_FALSE(s.ready) << "a bad file changes nothing";
     write(R"({"result": "Maybe"})");
-    EXPECT_FALSE(Advertisement::LoadSettings(path.string(), s, error));
+    EXPECT_FALSE(SimulatedAdvertising::LoadSettings(path.string(), s, error));
     std::filesystem::remove(path);
 }
 

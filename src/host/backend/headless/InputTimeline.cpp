@@ -145,6 +145,13 @@ void InputTimeline::Fire(Event& e, double gameTime, int frame) {
             break;
         }
         case Kind::Send: Send(e); break;
+        case Kind::Network: Application::SetInternetReachability(e.network); break;
+        case Kind::Ads:
+            if (SimulatedAdvertising* sim = Advertisement::simulation())
+                e.ads.ApplyTo(sim->settings);
+            else
+                Log::Error("Input timeline: ads: the advert network is not the simulated one");
+            break;
     }
 }
 

@@ -19,6 +19,8 @@
 #include "host/input/KeyCode.h"
 #include "host/input/Touch.h"
 #include "host/math/Vector.h"
+#include "host/services/Application.h"
+#include "host/services/SimulatedAdvertising.h"
 
 namespace host::headless {
 
@@ -53,7 +55,9 @@ public:
         Click,
         Send,
         Screen,
-        Capabilities
+        Capabilities,
+        Network,
+        Ads
     };
     struct Event {
         Kind kind = Kind::Key;
@@ -74,8 +78,10 @@ public:
         float value = 0;  // axis value
         int width = 0, height = 0;
         bool accelerometer = true, gyroscope = true;
-        std::string name;       // button / axis name, click path, message
-        std::string path, tag;  // send target
+        NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork;
+        AdvertisementChange ads;  // the simulated advert network's settings to change
+        std::string name;         // button / axis name, click path, message
+        std::string path, tag;    // send target
         MessageArg arg;
         bool fired = false;
     };

@@ -37,6 +37,8 @@ const std::vector<ActionName>& Actions() {
         {"send", Kind::Send, {}},
         {"screen", Kind::Screen, {}},
         {"capabilities", Kind::Capabilities, {}},
+        {"network", Kind::Network, {}},
+        {"ads", Kind::Ads, {}},
     };
     return a;
 }
@@ -173,6 +175,43 @@ bool ReadSend(Reader& r, const json& v, Event& e) {
     return true;
 }
 
+bool ReadNetwork(Reader& r, const json& v, Event& e) {
+    static const std::pair<const char*, NetworkReachability> names[] = {
+        {"none", NetworkReachability::NotReachable},
+        {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+        {"wifi", NetworkReachability::ReachableViaLocalAreaNetwork}};
+    for (auto& [name, value] : names)
+        if (v.is_string() && v.get<std::string>() == name) {
+            e.network = value;
+            return true;
+        }
+    return r.Fail("network", "expected none, carrier or wifi");
+}
+
+bool ReadAds(Reader& r, const json& v, Event& e) {
+    if (!r.Object(v, "ads", {"ready", "result", "delay"}, {})) return false;
+    if (v.empty()) return r.Fail("ads", "give ready, result or delay");
+    if (v.contains("ready")) {
+        bool ready = false;
+        if (!r.Bool(v["ready"], "ads/ready", ready)) return false;
+        e.ads.ready = ready;
+    }
+    if (v.contains("result")) {
+        auto res = v["result"].is_string()
+                       ? SimulatedAdvertising::ResultFromName(v["result"].get<std::string>())
+                       : std::nullopt;
+        if (!res) return r.Fail("ads/result", "expected Failed, Skipped or Finished");
+        e.ads.result = res;
+    }
+    if (v.contains("delay")) {
+        float delay = 0;
+        if (!r.Float(v["delay"], "ads/delay", delay)) return false;
+        if (delay < 0) return r.Fail("ads/delay", "expected 0 or more seconds");
+        e.ads.delay = delay;
+    }
+    return true;
+}
+
 bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
     const std::string k = a.key;
     const json& v = j[k];
@@ -246,6 +285,8 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
                     r.Bool(v["accelerometer"], "capabilities/accelerometer", e.accelerometer)) &&
                    (!v.contains("gyroscope") ||
                     r.Bool(v["gyroscope"], "capabilities/gyroscope", e.gyroscope));
+        case Kind::Network: return ReadNetwork(r, v, e);
+        case Kind::Ads: return ReadAds(r, v, e);
     }
     return false;
 }
@@ -268,7 +309,8 @@ bool ReadEvent(const json& j, size_t index, Event& e, std::string& error) {
     if (!action) {
         error = "event " + std::to_string(index) +
                 ": no action (key, button, mouse, axis, touch, "
-                "tap, drag, accelerometer, head, click, send, screen, capabilities)";
+                "tap, drag, accelerometer, head, click, send, screen, capabilities, "
+                "network, ads)";
         return false;
     }
     for (auto& [k, _] : j.items()) {
