@@ -18,6 +18,8 @@ inline constexpr std::array kIntendedErrors = {
     IntendedError{"No Matchable FollowSpawn!"},
     // A forced spawn asks for a behaviour the enemy cannot take now ("<name> is ...").
     IntendedError{" is not possible at this point!", true},
+    // The advert network reports that a video could not be shown.
+    IntendedError{"The ad failed to be shown."},
 };
 
 inline bool IsIntendedError(std::string_view line) {

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "host/core/Core.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/input/InputFeed.h"
 #include "host/navigation/NavMesh.h"
+#include "host/services/Advertisement.h"
+#include "host/services/Application.h"
+#include "host/services/SimulatedAdvertising.h"
 #include "host/services/Camera.h"
 #include "host/ui/Button.h"
 #include "host/ui/Graphic.h"
@@ -81,6 +85,7 @@ const char* MonkeyHand::KindName(Kind k) {
         case Kind::Back: return "back";
         case Kind::Use: return "use";
         case Kind::Walk: return "walk";
+        case Kind::Network: return "network";
     }
     return "?";
 }
@@ -93,20 +98,28 @@ double MonkeyHand::Uniform() {
 }
 
 void MonkeyHand::BeforeFrame(double clock, int scene, double dt) {
+    if (networkBackAt_ >= 0 && clock >= networkBackAt_) {
+        networkBackAt_ = -1;
+        host::Application::SetInternetReachability(
+            host::NetworkReachability::ReachableViaLocalAreaNetwork);
+        if (tell_) tell_("network", "back");
+    }
     if (began_ && clock >= endsAt_) End();
     if (!began_) Begin(clock, scene);
     Step(clock, dt);
     ++frames_;
 }
 
-MonkeyHand::Kind MonkeyHand::Draw(int scene) {
+MonkeyHand::Kind MonkeyHand::Draw(int scene, bool buttons) {
     struct Weight {
         Kind kind;
         double menu, intro, chapter;
     };
-    // The menu is mostly tapped; a chapter is mostly walked and used.
-    static constexpr std::array<Weight, 12> kWeights = {{{Kind::Idle, 1, 3, 1},
-                                                         {Kind::Click, 8, 1, 0.6},
+    // The menu is mostly tapped; a chapter is mostly walked and used. A panel that
+    // comes up in a chapter (an advert offer, a dialog) gets tapped soon.
+    const double chapterClicks = buttons ? 4 : 0.6;
+    const std::array<Weight, 13> kWeights = {{{Kind::Idle, 1, 3, 1},
+                                                         {Kind::Click, 8, 1, chapterClicks},
                                                          {Kind::Stick, 0.5, 0.5, 3},
                                                          {Kind::Key, 0.3, 0.5, 0.6},
                                                          {Kind::Pad, 0.3, 0.5, 0.6},
@@ -116,7 +129,8 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene) {
                                                          {Kind::Head, 0.1, 0.1, 0.3},
                                                          {Kind::Back, 0.2, 0.2, 0.12},
                                                          {Kind::Use, 0, 0, 5},
-                                                         {Kind::Walk, 0, 0, 4}}};
+                                                         {Kind::Walk, 0, 0, 4},
+                                                         {Kind::Network, 0.1, 0.1, 0.2}}};
     auto weight = [&](const Weight& w) {
         return scene == kMenu ? w.menu
                               : (scene == kIntro || scene == kLoading ? w.intro : w.chapter);
@@ -134,7 +148,7 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene) {
 void MonkeyHand::Begin(double clock, int scene) {
     began_ = true;
     frames_ = 0;
-    kind_ = Draw(scene);
+    kind_ = Draw(scene, !VisibleButtons().empty());
     std::string detail;
     double span = Uniform(0.2, 2.5);
     switch (kind_) {
@@ -184,6 +198,10 @@ void MonkeyHand::Begin(double clock, int scene) {
             headYaw_ = static_cast<float>(Uniform(-180, 180));
             headPitch_ = static_cast<float>(Uniform(-40, 70));
             InputFeed::HeadPose(headYaw_, headPitch_, static_cast<float>(Uniform(-30, 30)));
+            break;
+        case Kind::Network:
+            detail = ChangeNetwork(clock);
+            span = Uniform(0.1, 1);
             break;
         case Kind::Back:
             Key(KeyCode::Escape, true);
@@ -287,20 +305,59 @@ void MonkeyHand::End() {
     began_ = false;
 }
 
-bool MonkeyHand::BeginClick(std::string& detail) {
+std::vector<std::pair<host::GameObject*, Vector2>> MonkeyHand::VisibleButtons() const {
     // Only a button a finger would hit: interactable, and not covered by another element.
     auto& ui = host::Engine::Current().GetService<host::UiService>();
-    std::vector<std::pair<host::Button*, Vector2>> visible;
+    std::vector<std::pair<host::GameObject*, Vector2>> visible;
     for (host::Button* b : host::FindObjectsOfType<host::Button>()) {
         if (!b->enabled() || !b->IsInteractable()) continue;
         const Vector2 at = host::RectTransform::PlacementRectOf(b->gameObject()).center();
         host::Graphic* hit = ui.Raycast(at);
         if (hit && hit->gameObject()->GetComponentInParent<host::Button>() == b)
-            visible.emplace_back(b, at);
+            visible.emplace_back(b->gameObject(), at);
     }
+    return visible;
+}
+
+std::string MonkeyHand::ChangeNetwork(double clock) {
+    static constexpr std::array kNetworks = {
+        host::NetworkReachability::NotReachable,
+        host::NetworkReachability::ReachableViaCarrierDataNetwork,
+        host::NetworkReachability::ReachableViaLocalAreaNetwork};
+    static constexpr std::array<const char*, 3> kNames = {"none", "carrier", "wifi"};
+    const int network = Below(3);
+    const bool ready = Uniform() < 0.7;
+    host::Application::SetInternetReachability(kNetworks[network]);
+    networkBackAt_ = network == 0 ? clock + Uniform(1, 40) : -1;
+    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation())
+        ads->settings.ready = ready;
+    return std::string(kNames[network]) + (ready ? ", a video ready" : ", no video");
+}
+
+std::string MonkeyHand::ChooseVideoEnd() {
+    const double pick = Uniform();
+    const host::ShowResult result = pick < 0.6   ? host::ShowResult::Finished
+                                    : pick < 0.8 ? host::ShowResult::Skipped
+                                                 : host::ShowResult::Failed;
+    const float delay = static_cast<float>(Uniform(0.2, 5));
+    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation()) {
+        ads->settings.result = result;
+        ads->settings.delay = delay;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s after %.1f s",
+                  result == host::ShowResult::Finished  ? "finished"
+                  : result == host::ShowResult::Skipped ? "skipped"
+                                                        : "failed",
+                  delay);
+    return buf;
+}
+
+bool MonkeyHand::BeginClick(std::string& detail) {
+    const auto visible = VisibleButtons();
     if (visible.empty()) return false;
     const auto& [button, at] = visible[Below(static_cast<int>(visible.size()))];
-    detail = PathOf(button->gameObject());
+    detail = PathOf(button);
     if (Uniform() < 0.5) {
         fingers_.push_back({kTapFinger, at, {}});
         InputFeed::Touch(kTapFinger, host::TouchPhase::Began, at);

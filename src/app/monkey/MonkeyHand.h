@@ -3,7 +3,7 @@
 // it. Play is a chain of short episodes (drag a stick, hold a key or pad button, look
 // with the mouse, tilt the phone, turn the head, tap a visible interface button, press
 // back, walk to a random reachable point, look at something usable and walk up to it,
-// or wait), each drawn from weights that depend on the scene. Everything an episode
+// lose or find the network and change what the advert network does, or wait), each drawn from weights that depend on the scene. Everything an episode
 // holds is let go when it ends. Input goes in through InputFeed before each frame.
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,8 @@ public:
         Head,
         Back,
         Use,
-        Walk
+        Walk,
+        Network
     };
     static const char* KindName(Kind k);
 
@@ -45,6 +46,10 @@ public:
 
     /// Feeds this frame's input; `scene` is the active build index, `dt` the frame time.
     void BeforeFrame(double clock, int scene, double dt);
+
+    /// A video starts: the player decides how it ends (mostly watched to the end, at times
+    /// skipped, now and then the network fails it) and how long it plays.
+    std::string ChooseVideoEnd();
 
     /// Uniform in [0, 1), from the hand's own sequence (the game's stays untouched).
     double Uniform();
@@ -55,9 +60,15 @@ private:
     void Begin(double clock, int scene);
     void Step(double clock, double dt);
     void End();
-    Kind Draw(int scene);
+    Kind Draw(int scene, bool buttons);
+    /// Switches the device's network and whether the advert network has a video.
+    /// A lost network comes back after a while, as on a train.
+    std::string ChangeNetwork(double clock);
+    /// The interactable interface buttons a finger would hit, with where to hit them.
+    std::vector<std::pair<host::GameObject*, host::Vector2>> VisibleButtons() const;
 
     bool BeginClick(std::string& detail);
+    bool anyButton_ = false;
     void BeginStick();
     bool BeginUse();
     bool BeginWalk();
@@ -94,6 +105,7 @@ private:
     double dwellUntil_ = -1;
     host::Vector2 mouse_;
     float headYaw_ = 0, headPitch_ = 0;
+    double networkBackAt_ = -1;
 };
 
 }  // namespace monkey

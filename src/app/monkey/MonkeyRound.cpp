@@ -10,7 +10,9 @@
 #include "app/monkey/MonkeyChecks.h"
 #include "app/monkey/MonkeyHand.h"
 #include "app/monkey/MonkeyStatus.h"
+#include "ads/AdsManager.h"
 #include "flow/Game.h"
+#include "host/core/Core.h"
 #include "flow/GameHandler.h"
 #include "flow/save/SaveFiles.h"
 #include "host/core/Engine.h"
@@ -79,7 +81,9 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
     limits.frameBudgetMs = o.frameBudgetMs;
     MonkeyChecks checks(limits);
     if (restarted) checks.CheckRestart(clock, status, o.dataDir);
+    // The counters are the round's own; the parent adds them up.
     status.round = o.round;
+    status.chapters = status.uses = status.saves = 0;
     status.killed = false;
     status.worstFrameMs = 0;
     status.gameInfo = checks.Look(clock, infoPath, true);
@@ -104,9 +108,10 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
     };
 
     int logSink = host::Log::AddSink([&](host::LogLevel level, std::string_view text) {
-        if (level != host::LogLevel::Error) return;
-        trace.Emit(clock, {{"ev", "error"}, {"text", std::string(text)}});
-        checks.OnErrorLine(clock, std::string(text));
+        if (level == host::LogLevel::Message) return;
+        const bool error = level == host::LogLevel::Error;
+        trace.Emit(clock, {{"ev", error ? "error" : "warning"}, {"text", std::string(text)}});
+        if (error) checks.OnErrorLine(clock, std::string(text));
     });
     // After every save both files must decode; the status follows what is on disk.
     host::File::SetWriteObserver([&](const std::string& path) {
@@ -171,6 +176,12 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
             trace.Emit(clock, {{"ev", "use"}, {"on", ia.gameObject()->name()}});
         });
 
+    auto onAdvert = AdsManager::flowStep.Connect([&](const char* step) {
+        nlohmann::json j = {{"ev", "advert"}, {"step", step}};
+        if (std::string_view(step) == "video") j["ends"] = hand.ChooseVideoEnd();
+        trace.Emit(clock, j);
+    });
+    host::Ref<AdsManager> adsManager;  // on the game master, which lives for the run
     engine.RequestLoad(0);
     while (clock < end && !checks.failed()) {
         const int scene = engine.activeScene().buildIndex;
@@ -184,13 +195,16 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
         status.worstFrameMs = std::max(status.worstFrameMs, ms);
         if (engine.hasFatalError()) checks.Fail(clock, "fatal: " + engine.fatalError());
         const int now = engine.activeScene().buildIndex;
+        if (!adsManager) adsManager = host::FindObjectOfType<AdsManager>();
+        const AdsManager* ads = adsManager.get();
         checks.AfterFrame(clock, ms, now, now > 2 && Game::state == TheStates::Interaction,
-                          host::Time::timeScale() == 0);
+                          host::Time::timeScale() == 0 || (ads && ads->isPausingGame()));
         if (host::Application::quitRequested()) break;
     }
     engine.activeSceneChanged.Disconnect(onScene);
     GameHandler::stateEntered.Disconnect(onState);
     Interaction::interacted.Disconnect(onUse);
+    AdsManager::flowStep.Disconnect(onAdvert);
     // Quitting stores the preferences, as the game does.
     if (auto s = host::PlayerPrefs::Save(); !s) checks.Fail(clock, "preferences: " + s.ToString());
     trace.Emit(clock, {{"ev", "quit"}});
