@@ -219,7 +219,8 @@ SeedResult PlaySeed(const Options& o, uint32_t seed, const std::string& dir,
 std::string ReplayCommand(const Options& o, const SeedResult& r) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    std::string cmd = (ec ? std::string("dunmoor") : self.string()) + " monkey --seed " + std::to_string(r.seed) + " --minutes " +
+    std::string cmd = (ec ? std::string("dunmoor") : self.string()) + " monkey --seed " +
+                      std::to_string(r.seed) + " --minutes " +
                       Fixed(std::ceil(r.failureAt / 6.0 + 0.5) / 10.0, 1);
     if (!o.fault.empty()) cmd += " --fault " + o.fault;
     if (o.frameBudgetMs != kDefaultFrameBudgetMs)
@@ -255,8 +256,8 @@ void PrintTable(std::ostream& out, const std::vector<SeedResult>& results) {
     if (results.size() > 1)
         row(std::to_string(results.size()) + "x", total.clock, total.chapters, total.uses,
             total.saves, total.restarts, failures);
-    out << "restarts in the middle of a save: " << cuts << "; longest frame: "
-        << Fixed(total.worstFrameMs, 1) << " ms of wall time\n";
+    out << "restarts in the middle of a save: " << cuts
+        << "; longest frame: " << Fixed(total.worstFrameMs, 1) << " ms of wall time\n";
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "host/navigation/NavMesh.h"
 #include "host/services/Advertisement.h"
 #include "host/services/Application.h"
-#include "host/services/SimulatedAdvertising.h"
 #include "host/services/Camera.h"
+#include "host/services/SimulatedAdvertising.h"
 #include "host/ui/Button.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
@@ -119,18 +119,18 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene, bool buttons) {
     // comes up in a chapter (an advert offer, a dialog) gets tapped soon.
     const double chapterClicks = buttons ? 4 : 0.6;
     const std::array<Weight, 13> kWeights = {{{Kind::Idle, 1, 3, 1},
-                                                         {Kind::Click, 8, 1, chapterClicks},
-                                                         {Kind::Stick, 0.5, 0.5, 3},
-                                                         {Kind::Key, 0.3, 0.5, 0.6},
-                                                         {Kind::Pad, 0.3, 0.5, 0.6},
-                                                         {Kind::Axes, 0.2, 0.2, 0.8},
-                                                         {Kind::Mouse, 0.3, 0.3, 0.8},
-                                                         {Kind::Tilt, 0.1, 0.1, 0.6},
-                                                         {Kind::Head, 0.1, 0.1, 0.3},
-                                                         {Kind::Back, 0.2, 0.2, 0.12},
-                                                         {Kind::Use, 0, 0, 5},
-                                                         {Kind::Walk, 0, 0, 4},
-                                                         {Kind::Network, 0.1, 0.1, 0.2}}};
+                                              {Kind::Click, 8, 1, chapterClicks},
+                                              {Kind::Stick, 0.5, 0.5, 3},
+                                              {Kind::Key, 0.3, 0.5, 0.6},
+                                              {Kind::Pad, 0.3, 0.5, 0.6},
+                                              {Kind::Axes, 0.2, 0.2, 0.8},
+                                              {Kind::Mouse, 0.3, 0.3, 0.8},
+                                              {Kind::Tilt, 0.1, 0.1, 0.6},
+                                              {Kind::Head, 0.1, 0.1, 0.3},
+                                              {Kind::Back, 0.2, 0.2, 0.12},
+                                              {Kind::Use, 0, 0, 5},
+                                              {Kind::Walk, 0, 0, 4},
+                                              {Kind::Network, 0.1, 0.1, 0.2}}};
     auto weight = [&](const Weight& w) {
         return scene == kMenu ? w.menu
                               : (scene == kIntro || scene == kLoading ? w.intro : w.chapter);

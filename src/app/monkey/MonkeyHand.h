@@ -3,8 +3,9 @@
 // it. Play is a chain of short episodes (drag a stick, hold a key or pad button, look
 // with the mouse, tilt the phone, turn the head, tap a visible interface button, press
 // back, walk to a random reachable point, look at something usable and walk up to it,
-// lose or find the network and change what the advert network does, or wait), each drawn from weights that depend on the scene. Everything an episode
-// holds is let go when it ends. Input goes in through InputFeed before each frame.
+// lose or find the network and change what the advert network does, or wait), each drawn from
+// weights that depend on the scene. Everything an episode holds is let go when it ends. Input goes
+// in through InputFeed before each frame.
 #include <cstdint>
 #include <functional>
 #include <random>

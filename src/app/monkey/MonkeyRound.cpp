@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "ads/AdsManager.h"
 #include "app/monkey/MonkeyChecks.h"
 #include "app/monkey/MonkeyHand.h"
 #include "app/monkey/MonkeyStatus.h"
-#include "ads/AdsManager.h"
 #include "flow/Game.h"
-#include "host/core/Core.h"
 #include "flow/GameHandler.h"
 #include "flow/save/SaveFiles.h"
+#include "host/core/Core.h"
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Time.h"

@@ -17,11 +17,11 @@ struct FileSeen {
 
 struct RoundStatus {
     int round = 0;
-    double clock = 0;     ///< played seconds since the start of the seed's run
-    int chapters = 0;     ///< chapter scenes entered (every visit counts)
-    int uses = 0;         ///< interactions used
-    int saves = 0;        ///< save-game files written
-    bool killed = false;  ///< ended by a simulated power cut in the middle of a write
+    double clock = 0;         ///< played seconds since the start of the seed's run
+    int chapters = 0;         ///< chapter scenes entered (every visit counts)
+    int uses = 0;             ///< interactions used
+    int saves = 0;            ///< save-game files written
+    bool killed = false;      ///< ended by a simulated power cut in the middle of a write
     double worstFrameMs = 0;  ///< longest frame of the round in wall time
     FileSeen gameInfo, saveGame;
     std::string failure;  ///< empty: none

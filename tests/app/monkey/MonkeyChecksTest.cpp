@@ -1,0 +1,175 @@
+// The monkey's checks on their own: which error lines are the game's own, when a stay
+// counts as stuck, heap growth between chapter visits, and the save files after a
+// restart.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/monkey/IntendedErrors.h"
+#include "app/monkey/MonkeyChecks.h"
+#include "app/monkey/MonkeyStatus.h"
+#include "flow/save/SaveFiles.h"
+
+namespace fs = std::filesystem;
+using namespace monkey;
+
+namespace {
+
+TEST(MonkeyChecks, OnlyTheGamesOwnErrorLinesPass) {
+    const std::pair<const char*, bool> cases[] = {
+        {"No Matchable Spawn!", true},
+        {"No Matchable FollowSpawn!", true},
+        {"RandomCloserPlayer is not possible at this point!", true},
+        {"The ad failed to be shown.", true},
+        {" is not possible at this point!", false},  // the name is missing
+        {"No Matchable Spawn! (twice)", false},
+        {"Could not save the game info: disk full", false},
+    };
+    for (const auto& [line, intended] : cases) {
+        EXPECT_EQ(IsIntendedError(line), intended) << line;
+        MonkeyChecks checks({});
+        checks.OnErrorLine(12.5, line);
+        EXPECT_EQ(checks.failed(), !intended) << line;
+        if (!intended) {
+            EXPECT_EQ(checks.failureAt(), 12.5);
+        }
+    }
+}
+
+TEST(MonkeyChecks, AStayOverTheLimitIsStuckAndOnlyTheFirstFailureCounts) {
+    struct Case {
+        const char* what;
+        int scene;
+        bool interacting, paused;
+        double seconds;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"interaction", 3, true, false, 59.0, false}, {"interaction", 3, true, false, 61.0, true},
+        {"loading", 2, false, false, 61.0, true},     {"paused", 3, false, true, 61.0, true},
+        {"chapter", 3, false, false, 300.0, false},
+    };
+    for (const Case& c : cases) {
+        MonkeyChecks checks({});
+        for (double t = 0; t <= c.seconds; t += 0.5)
+            checks.AfterFrame(t, 1, c.scene, c.interacting, c.paused);
+        EXPECT_EQ(checks.failed(), c.stuck) << c.what << " for " << c.seconds << " s";
+    }
+    // Leaving the state starts the clock again.
+    MonkeyChecks checks({});
+    for (double t = 0; t < 200; t += 0.5) checks.AfterFrame(t, 1, 3, std::fmod(t, 50) < 40, false);
+    EXPECT_FALSE(checks.failed()) << checks.failure();
+    checks.OnErrorLine(201, "first");
+    checks.OnErrorLine(202, "second");
+    EXPECT_EQ(checks.failure(), "error logged: first");
+}
+
+TEST(MonkeyChecks, FramesOverTheBudgetFailWhenTimed) {
+    MonkeyChecks untimed({60, 0});
+    untimed.AfterFrame(1, 500, 0, false, false);
+    EXPECT_FALSE(untimed.failed());
+    MonkeyChecks timed({60, 50});
+    timed.AfterFrame(1, 49.9, 0, false, false);
+    EXPECT_FALSE(timed.failed());
+    timed.AfterFrame(2, 50.1, 0, false, false);
+    EXPECT_TRUE(timed.failed());
+    EXPECT_NE(timed.failure().find("50.1 ms"), std::string::npos) << timed.failure();
+}
+
+TEST(MonkeyChecks, HeapGrowthBetweenVisitsOfAChapterIsBounded) {
+    MonkeyChecks checks({60, 0, 4 << 20});
+    checks.ChapterSettled(10, 3);
+    checks.ChapterSettled(20, 4);  // another chapter's first visit sets its own mark
+    auto small = std::make_unique<std::vector<char>>(64 << 10, 'x');
+    checks.ChapterSettled(30, 3);
+    EXPECT_FALSE(checks.failed()) << checks.failure();
+    auto leak = std::make_unique<std::vector<char>>(16 << 20, 'x');
+    checks.ChapterSettled(40, 3);
+    EXPECT_TRUE(checks.failed());
+    EXPECT_EQ(checks.failureAt(), 40);
+    EXPECT_NE(checks.failure().find("scene 3"), std::string::npos) << checks.failure();
+}
+
+class MonkeyFiles : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("dunmoor-monkey-checks-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string info = (dir / "DunGameInfo.dat").string();
+    std::string save = (dir / "DunSaveGame.dat").string();
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    RoundStatus Saved() {
+        PrioGameData prio;
+        prio.currentLevel = 4;
+        prio.currentPart = "Gate";
+        EXPECT_TRUE(WriteSaveFile(info, prio));
+        EXPECT_TRUE(WriteSaveFile(save, TheSaveGame{}));
+        MonkeyChecks checks({});
+        RoundStatus s;
+        s.gameInfo = checks.Look(1, info, true);
+        s.saveGame = checks.Look(1, save, false);
+        EXPECT_FALSE(checks.failed()) << checks.failure();
+        return s;
+    }
+};
+
+TEST_F(MonkeyFiles, TheSaveAfterARestartMustBeWhatWasLastWritten) {
+    const RoundStatus before = Saved();
+    EXPECT_TRUE(before.gameInfo.present && before.saveGame.present);
+    {
+        MonkeyChecks checks({});
+        checks.CheckRestart(2, before, dir.string());
+        EXPECT_FALSE(checks.failed()) << checks.failure();
+    }
+    // Torn in the middle: the file no longer decodes.
+    fs::resize_file(info, fs::file_size(info) / 2);
+    {
+        MonkeyChecks checks({});
+        checks.CheckRestart(3, before, dir.string());
+        EXPECT_NE(checks.failure().find("DunGameInfo.dat does not decode"), std::string::npos)
+            << checks.failure();
+    }
+    // Gone although it was written.
+    fs::remove(info);
+    {
+        MonkeyChecks checks({});
+        checks.CheckRestart(4, before, dir.string());
+        EXPECT_NE(checks.failure().find("DunGameInfo.dat is absent, last written bytes"),
+                  std::string::npos)
+            << checks.failure();
+    }
+}
+
+TEST_F(MonkeyFiles, StatusRoundTrips) {
+    RoundStatus s = Saved();
+    s.round = 3;
+    s.clock = 123.25;
+    s.chapters = 2;
+    s.uses = 9;
+    s.saves = 4;
+    s.killed = true;
+    s.failure = "stuck";
+    s.failureAt = 120;
+    WriteStatus(dir.string(), s);
+    RoundStatus back;
+    ASSERT_TRUE(ReadStatus(dir.string(), back));
+    EXPECT_EQ(back.round, 3);
+    EXPECT_EQ(back.clock, 123.25);
+    EXPECT_EQ(back.uses, 9);
+    EXPECT_TRUE(back.killed);
+    EXPECT_EQ(back.gameInfo, s.gameInfo);
+    EXPECT_EQ(back.saveGame, s.saveGame);
+    EXPECT_EQ(back.failure, "stuck");
+    std::ofstream(StatusPath(dir.string())) << "{ torn";
+    EXPECT_FALSE(ReadStatus(dir.string(), back));
+}
+
+}  // namespace

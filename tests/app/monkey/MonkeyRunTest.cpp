@@ -1,0 +1,138 @@
+// The whole monkey, as `make test` runs it: several seeds over the shipped game with
+// restarts between rounds, the same trace for the same seed, its command line, and (in
+// a build with the test fault switches) a torn save caught with a seed that replays.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+Result Monkey(const std::string& args) {
+    // The frame budget is off: a loaded test machine must not make a test fail.
+    const std::string cmd = std::string(DUNMOOR_EXE) + " monkey --frame-budget 0 " + args + " 2>&1";
+    Result r;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) r.output.append(buf, n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MonkeyRun : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("dunmoor-monkey-run-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    std::string Data(const std::string& name) { return (dir / name).string(); }
+};
+
+TEST_F(MonkeyRun, SeveralSeedsPlayMinutesWithoutAFailure) {
+    const Result r = Monkey("--seeds 1-8 --minutes 4 --jobs 4 --data-dir " + Data("data"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("seed   game time  chapters   uses  saves  restarts  failures"),
+              std::string::npos)
+        << r.output;
+    // The total row: eight seeds, 32 minutes, no failure.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m,
+                                  std::regex(R"(8x +32\.0 min +(\d+) +(\d+) +(\d+) +(\d+) +0\n)")))
+        << r.output;
+    EXPECT_GT(std::stoi(m[1]), 8) << "chapters visited";
+    EXPECT_GT(std::stoi(m[2]), 20) << "uses";
+    EXPECT_GT(std::stoi(m[3]), 4) << "saves";
+    EXPECT_GT(std::stoi(m[4]), 8) << "restarts";
+}
+
+TEST_F(MonkeyRun, TheSameSeedGivesTheSameTrace) {
+    for (const char* run : {"a", "b"})
+        ASSERT_EQ(Monkey("--seed 5 --minutes 6 --data-dir " + Data(run) + " --trace " +
+                         Data(std::string(run) + ".jsonl"))
+                      .status,
+                  0);
+    ASSERT_EQ(Monkey("--seed 6 --minutes 6 --data-dir " + Data("c") + " --trace " + Data("c.jsonl"))
+                  .status,
+              0);
+    const std::string a = Read(dir / "a.jsonl"), b = Read(dir / "b.jsonl");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, Read(dir / "c.jsonl"));
+    // It shows what the monkey did and what the game answered, across restarts.
+    for (const char* event : {R"("ev":"act")", R"("ev":"scene")", R"("ev":"use")", R"("ev":"save")",
+                              R"("ev":"quit")", R"("round":1)"})
+        EXPECT_NE(a.find(event), std::string::npos) << event;
+}
+
+TEST_F(MonkeyRun, BadCommandLinesAndForeignFoldersAreRefused) {
+    std::ofstream(dir / "precious.txt") << "not a monkey's";
+    const std::pair<std::string, const char*> cases[] = {
+        {"--seeds 5-1", "--seeds needs a range"},
+        {"--minutes 0", "bad option '--minutes 0'"},
+        {"--fault nope", "unknown fault 'nope'"},
+        {"--seed", "needs a value"},
+        {"--data-dir " + dir.string(), "holds files that are not a monkey's"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Result r = Monkey(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << args << ": " << r.output;
+    }
+    EXPECT_TRUE(fs::exists(dir / "precious.txt"));
+}
+
+#ifdef DUNMOOR_TEST_FAULTS
+// Saves written in place, cut off by the monkey's restarts: the monkey must fail, and
+// the command it prints must replay the same failure at the same moment.
+TEST_F(MonkeyRun, ATornSaveIsCaughtWithASeedThatReplays) {
+    const Result r =
+        Monkey("--seeds 1-4 --minutes 10 --jobs 4 --fault torn-save --data-dir " + Data("torn"));
+    ASSERT_EQ(r.status, 1) << r.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        r.output, m,
+        std::regex(
+            R"(monkey: FAIL (seed \d+ at [0-9.]+ s of played time: [^\n]*)\n  replay: [^ ]+ monkey (--seed \d+ --minutes [0-9.]+ --fault torn-save)\n)")))
+        << r.output;
+    const std::string failure = m[1], replayArgs = m[2];
+    EXPECT_NE(failure.find(".dat"), std::string::npos) << failure;
+    const Result replay = Monkey(replayArgs + " --data-dir " + Data("replay"));
+    EXPECT_EQ(replay.status, 1) << replay.output;
+    EXPECT_NE(replay.output.find("monkey: FAIL " + failure + "\n"), std::string::npos)
+        << "expected: " << failure << "\n"
+        << replay.output;
+}
+#else
+TEST_F(MonkeyRun, AShippedBuildHasNoFaultSwitches) {
+    const Result r = Monkey("--fault torn-save");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("this build has no fault switches"), std::string::npos) << r.output;
+}
+#endif
+
+}  // namespace
