@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 DUNMOOR    := $(BUILD)/src/app/dunmoor
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build play test unit fuzz asan bench format clean
+.PHONY: all setup build play test unit fuzz monkey soak asan bench format clean
 
 all: build
 
@@ -32,7 +32,17 @@ unit: build
 fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_SECONDS)
 
-test: unit fuzz
+# The monkey's tests in a sanitizer build of its own (scripts/monkey).
+monkey: setup
+	@bash scripts/monkey test
+
+# An hour of random play over many seeds under the sanitizers, and its table.
+SOAK_SEEDS   ?= 12
+SOAK_MINUTES ?= 5
+soak: setup
+	@bash scripts/monkey soak $(SOAK_SEEDS) $(SOAK_MINUTES)
+
+test: unit fuzz monkey
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMOOR_SANITIZE=ON -DDUNMOOR_BENCH=OFF $(CMAKE_ARGS)
