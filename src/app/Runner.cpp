@@ -199,7 +199,8 @@ std::string PathOf(const host::Transform* t) {
 }
 
 /// Follows the game from outside: scenes, states, story, saves, log lines, what the
-/// player hears and sees switched, his life, the uses, and samples of where he is.
+/// player hears and sees switched, his life, the uses, the enemy's jumps, and samples
+/// of where he is.
 class Watcher {
 public:
     Watcher(Trace& trace, host::Engine& engine, int sampleEvery)
@@ -210,6 +211,7 @@ public:
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
             life_.reset();
+            enemyAt_.reset();
         });
         soundConnection_ = host::AudioSource::played.Connect(
             [this](const host::AudioSource& src, const host::AudioClip& clip, bool oneShot) {
@@ -259,6 +261,13 @@ public:
                 trace_.Life(health->life);
             }
         }
+        // The enemy never walks: a move of more than a unit in one frame is a jump.
+        if (host::Transform* enemy = Game::voziruv) {
+            const host::Vector3 at = enemy->position();
+            if (enemyAt_ && host::Vector3::Distance(*enemyAt_, at) > 1.0f)
+                trace_.Teleport(at.x, at.y, at.z);
+            enemyAt_ = at;
+        }
         if (sampleEvery_ > 0 && host::Time::frameCount() % sampleEvery_ == 0) Sample(player);
     }
 
@@ -284,6 +293,7 @@ private:
         interactConnection_ = 0, advertConnection_ = 0;
     std::optional<int> story_;
     std::optional<float> life_;
+    std::optional<host::Vector3> enemyAt_;
 };
 
 /// The desktop window a run plays in (an empty shell when the backend is not built).

@@ -53,6 +53,14 @@ void Trace::FileWritten(const std::string& path) {
     Emit({{"event", "file"}, {"path", path}}, "saved " + path);
 }
 
+void Trace::Teleport(float x, float y, float z) {
+    auto r = [](float v) { return std::round(v * 100.0) / 100.0; };
+    std::ostringstream where;
+    where << std::fixed << std::setprecision(1) << "(" << x << ", " << y << ", " << z << ")";
+    Emit({{"event", "teleport"}, {"position", {r(x), r(y), r(z)}}},
+         "the enemy appears at " + where.str());
+}
+
 void Trace::End(int frames, double seconds) {
     Emit({{"event", "end"}, {"frames", frames}, {"seconds", std::round(seconds * 1000.0) / 1000.0}},
          "end after " + std::to_string(frames) + " frames");

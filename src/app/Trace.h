@@ -15,6 +15,8 @@ public:
     void StoryState(const std::string& name, int value);
     void LogLine(const std::string& level, const std::string& text);
     void FileWritten(const std::string& path);
+    /// The enemy jumped to a new place.
+    void Teleport(float x, float y, float z);
     void End(int frames, double seconds);
     /// A sound started on the object at `path`: its clip, which source of the object
     /// (0 for the first), and whether it is a one-shot.

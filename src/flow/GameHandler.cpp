@@ -1,6 +1,7 @@
 #include "flow/GameHandler.h"
 
 #include "atmosphere/AmbSoundHandler.h"
+#include "atmosphere/AudioMove.h"
 #include "atmosphere/MusicManager.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
@@ -60,7 +61,9 @@ void GameHandler::Awake() {
         musicManager = m->GetComponent<MusicManager>();
     if (GameObject* a = GameObject::FindWithTag("AmbientManager"))
         ambientManager = a->GetComponent<AmbSoundHandler>();
-    // The player audio and darkness handlers join here as they are built.
+    if (host::Transform* p = Game::player)
+        playerAudioSpawn = p->gameObject()->GetComponentInChildren<AudioMove>();
+    // The darkness handler joins here when it is built.
     startState = GetComponent<StartState>();
     endState = GetComponent<EndState>();
     normalState = GetComponent<NormalState>();

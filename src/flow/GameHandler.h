@@ -15,6 +15,7 @@ namespace host {
 class Animation;
 class Transform;
 }  // namespace host
+class AudioMove;
 class Interaction;
 class TriggerScript;
 class PlayerInventory;
@@ -34,6 +35,7 @@ public:
     PlayerInventory* playerInventory = nullptr;
     MusicManager* musicManager = nullptr;       ///< on the object tagged "MusicManager"
     AmbSoundHandler* ambientManager = nullptr;  ///< on the object tagged "AmbientManager"
+    AudioMove* playerAudioSpawn = nullptr;      ///< the first scare-sound emitter in the player
     StartState* startState = nullptr;
     EndState* endState = nullptr;
     NormalState* normalState = nullptr;

@@ -326,11 +326,36 @@ Routine Interaction::MechInteract() {
             Executed();
             co_return;
         }
-        MyActions action = state ? state->MyControll() : MyActions::Abort;
+        const MyActions action = state ? state->MyControll() : MyActions::Abort;
         if (action == MyActions::Abort) interactDone = true;
-        // Turning the mechanism (RollLeft, RollRight) comes with the puzzles.
+        if (action == MyActions::Abort || action == MyActions::None) {
+            co_await NextFrame();
+            continue;
+        }
+        if (action == MyActions::RollLeft && mechanic.countEnigma) {
+            // A count puzzle skips a position backwards: no count, no clip played.
+            mechanic.SetCurrAnim(1);
+            if (Animation* a = mechanic.myAnimations.empty() ? nullptr : mechanic.anim)
+                if (AnimationState* s = a->GetState(
+                        mechanic.myAnimations[static_cast<size_t>(mechanic.CurrAnim())]))
+                    a->SetClip(s->clip());
+        } else {
+            mechanic.DoMechanic(action);
+        }
+        PlayStepSound();
+        // One action per step: the step's clip, half a second, one frame.
+        AnimationClip* clip = mechanic.anim ? mechanic.anim->clip() : nullptr;
+        co_await Seconds((clip ? clip->length() : 0.0f) + 0.5f);
         co_await NextFrame();
     }
+}
+
+void Interaction::PlayStepSound() {
+    AudioSource* source = mechanic.audio;
+    if (!mechanic.audioClip || !source) return;
+    AnimationClip* clip = mechanic.anim ? mechanic.anim->clip() : nullptr;
+    source->SetClip(clip && clip->name() == "Reset" ? mechanic.resetAudio : mechanic.audioClip);
+    source->Play();
 }
 
 void Interaction::RemoteUse(float _delay) {
@@ -389,7 +414,12 @@ void Interaction::OnLoadCall() {
     specialRemoteAudio = nullptr;
     callAd = false;
     keyValue.OnLoadCall();
-    if (interactType == InteractionType::Mechanic) interactType = InteractionType::None;
+    if (interactType == InteractionType::Mechanic) {
+        // A saved done mechanic was solved with its group; its record says so, or a
+        // group solved but not yet opened at the save could never open again.
+        if (interactDone) mechanic.mechanicSolved = true;
+        interactType = InteractionType::None;
+    }
     SwitchOnLinked();
     requireUI = nullptr;
     if (destroyColAfterUse) RemoveCollision();

@@ -121,6 +121,8 @@ private:
     void CloseDoorCollision();
     void RemoveCollision();
     void PlayClip(host::AudioClip* _clip);
+    /// The mechanic mode's step sound (the reset sound after a reset).
+    void PlayStepSound();
     void SwitchOnLinked();
     void RegisterForSave();
     void LeaveInteractState();

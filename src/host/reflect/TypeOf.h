@@ -12,6 +12,7 @@
 #include "host/math/Color.h"
 #include "host/math/Rect.h"
 #include "host/math/Vector.h"
+#include "host/reflect/ListBool.h"
 
 namespace host {
 class GameObject;
@@ -109,8 +110,8 @@ TypeDesc PointerTypeOf() {
 template <class M>
 TypeDesc TypeOf() {
     TypeDesc d;
-    if constexpr (std::is_same_v<M, bool>)
-        d.kind = FieldKind::Bool;
+    if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, ListBool>)
+        d.kind = FieldKind::Bool;  // a ListBool's address is its bool's
     else if constexpr (std::is_same_v<M, int32_t>)
         d.kind = FieldKind::Int;
     else if constexpr (std::is_same_v<M, float>)

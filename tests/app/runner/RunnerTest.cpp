@@ -2,6 +2,7 @@
 // copy of it, with their exit status, narration and trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -61,11 +62,36 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
         << err.str();
     std::vector<std::string> scenes;
     bool savedInfo = false;
+    std::vector<std::string> sounds, switchedOn, uses;
+    int teleports = 0;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
+        if (j["event"] == "sound") sounds.push_back(j["clip"]);
+        if (j["event"] == "active" && j["active"] == true) switchedOn.push_back(j["path"]);
+        if (j["event"] == "teleport") ++teleports;
+        if (j["event"] == "interact")
+            uses.push_back(j["path"].get<std::string>() + " " + j["outcome"].get<std::string>());
     }
+    // The walks pass the chapters' triggers: the sound circling the head, the
+    // jump-scare picture with the object it switches on, and the enemy's forced and
+    // mansion spawns among his jumps.
+    auto has = [](const std::vector<std::string>& v, const char* s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    EXPECT_TRUE(has(sounds, "Whisper"));
+    EXPECT_TRUE(has(sounds, "JumpScareSting"));
+    EXPECT_TRUE(has(switchedOn, "PortraitTorn"));
+    EXPECT_TRUE(has(switchedOn, "Player/Overlay/Flicker/ScarePicture"));
+    EXPECT_GE(teleports, 4);
+    // Chapter4's dial puzzle, worked with the controller axis: both dials turned (four
+    // clicks), the compartment opens by itself, and the player takes its key.
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "DialClick"), 4);
+    EXPECT_TRUE(has(uses, "Compartment remote"));
+    EXPECT_TRUE(has(uses, "StudyKey used"));
+    EXPECT_TRUE(has(switchedOn, "Player/NeckX/NeckY/Head/Cam/TheKeys/KeyOne"));
+    EXPECT_NE(out.str().find("Mansion spawn"), std::string::npos);
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4", "MainMenu", "Loading",
                                                 "Chapter4", "Loading", "MainMenu"}));
