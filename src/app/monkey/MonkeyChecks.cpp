@@ -74,8 +74,10 @@ void MonkeyChecks::AfterFrame(double clock, double frameMs, int scene, bool inte
     Track(loading_, scene == kLoadingScene, clock, "in the loading scene");
     Track(paused_, paused, clock, "with the game paused");
     if (limits_.frameBudgetMs > 0 && frameMs > limits_.frameBudgetMs) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "a frame took %.1f ms of wall time (budget %.0f ms)",
+        char buf[192];
+        std::snprintf(buf, sizeof buf,
+                      "a frame took %.1f ms of wall time (budget %.0f ms; wall time depends on "
+                      "the machine's load, so a replay may not show it)",
                       frameMs, limits_.frameBudgetMs);
         Fail(clock, buf);
     }

@@ -13,7 +13,9 @@ namespace monkey {
 struct CheckLimits {
     double stuckSeconds = 60;  ///< longest stay in the interaction state, loading or a pause
     double frameBudgetMs = 0;  ///< longest frame in wall time; 0: not checked
-    double heapGrowthBytes = 8 << 20;  ///< growth allowed between visits of a chapter
+    /// Growth allowed from the first visit of a chapter to a later one (the heap of a
+    /// chapter is about 5 MiB and varies by some KiB between visits).
+    double heapGrowthBytes = 1 << 20;
 };
 
 class MonkeyChecks {

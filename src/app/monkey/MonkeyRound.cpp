@@ -95,7 +95,10 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
         if (!detail.empty()) j["on"] = detail;
         trace.Emit(clock, j);
     });
-    const double end = std::min(o.until, clock + hand.Uniform(20, 240));
+    // Mostly short rounds, so that there are many restarts; now and then a long one, so
+    // that a chapter is visited many times in one process.
+    const double span = hand.Uniform() < 0.75 ? hand.Uniform(20, 240) : hand.Uniform(240, 900);
+    const double end = std::min(o.until, clock + span);
 
     auto finish = [&](int code) {
         status.clock = clock;
