@@ -164,6 +164,7 @@ void MonkeyHand::Begin(double clock, int scene) {
         case Kind::Key: {
             const KeyCode k = kKeys[Below(kKeys.size())];
             Key(k, true);
+            DesktopKey(k);
             detail = std::string(host::KeyCodeName(k));
             span = Uniform(0.05, 1.5);
             break;
@@ -186,7 +187,15 @@ void MonkeyHand::Begin(double clock, int scene) {
         case Kind::Mouse:
             mouse_ = {static_cast<float>(Uniform() * Screen().x),
                       static_cast<float>(Uniform() * Screen().y)};
-            if (Uniform() < 0.3) Key(Uniform() < 0.5 ? KeyCode::Mouse0 : KeyCode::Mouse1, true);
+            if (Uniform() < 0.3) {
+                // The desktop's left button is also finger 0: a drag works the sticks.
+                const bool left = Uniform() < 0.6;
+                Key(left ? KeyCode::Mouse0 : KeyCode::Mouse1, true);
+                if (left) {
+                    fingers_.push_back({kWalkFinger, mouse_, {}});
+                    InputFeed::Touch(kWalkFinger, host::TouchPhase::Began, mouse_);
+                }
+            }
             break;
         case Kind::Tilt:
             InputFeed::Acceleration({static_cast<float>(Uniform(-0.9, 0.9)), -0.9f,
@@ -245,11 +254,16 @@ void MonkeyHand::Step(double clock, double dt) {
             }
             break;
         case Kind::Mouse: {
-            const Vector2 d(static_cast<float>(Uniform(-8, 8)), static_cast<float>(Uniform(-8, 8)));
+            const Vector2 d(static_cast<float>(Uniform(-25, 25)),
+                            static_cast<float>(Uniform(-25, 25)));
             mouse_ = mouse_ + d;
             InputFeed::MousePosition(mouse_);
-            Axis("Mouse X", d.x / 8);
-            Axis("Mouse Y", d.y / 8);
+            Finger(kWalkFinger, mouse_);
+            Axis("Mouse X", d.x / 25);
+            Axis("Mouse Y", d.y / 25);
+            // As the desktop turns motion into the look axes (20 pixels: a full push).
+            Axis("hori2", Clamp1(d.x / 20));
+            Axis("verti2", Clamp1(d.y / 20));
             break;
         }
         case Kind::Use: {
@@ -465,6 +479,22 @@ void MonkeyHand::Key(KeyCode k, bool down) {
         keys_.insert(k);
     else
         keys_.erase(k);
+}
+
+void MonkeyHand::DesktopKey(KeyCode k) {
+    switch (k) {
+        case KeyCode::W:
+        case KeyCode::UpArrow: Axis("verti1", 1), Axis("Vertical", 1); break;
+        case KeyCode::S:
+        case KeyCode::DownArrow: Axis("verti1", -1), Axis("Vertical", -1); break;
+        case KeyCode::A:
+        case KeyCode::LeftArrow: Axis("hori1", -1), Axis("Horizontal", -1); break;
+        case KeyCode::D:
+        case KeyCode::RightArrow: Axis("hori1", 1), Axis("Horizontal", 1); break;
+        case KeyCode::Space:
+        case KeyCode::E: Button("A", true); break;
+        default: break;
+    }
 }
 
 void MonkeyHand::Button(const std::string& name, bool down) {

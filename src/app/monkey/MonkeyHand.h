@@ -78,6 +78,9 @@ private:
     float Steer(host::Vector3 point, bool walk);
 
     void Key(host::KeyCode k, bool down);
+    /// What the desktop feeds beside a key: the walking axes for WASD and the arrows,
+    /// button "A" for Space and E.
+    void DesktopKey(host::KeyCode k);
     void Button(const std::string& name, bool down);
     void Axis(const std::string& name, float value);
     void Finger(int finger, host::Vector2 at);
