@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,8 @@ constexpr double kDefaultFrameBudgetMs = 50;  // only an optimised build is time
 #else
 constexpr double kDefaultFrameBudgetMs = 0;
 #endif
+/// Wall time after which a round that has not ended counts as hung.
+constexpr std::chrono::seconds kRoundWallLimit{300};
 
 struct Options {
     uint32_t firstSeed = 1, lastSeed = 1;
@@ -167,8 +171,24 @@ int SpawnRound(const Options& o, uint32_t seed, int round, double clock, double 
         why = std::string("cannot start a round: ") + std::strerror(e);
         return -1;
     }
+    // A round plays minutes in seconds; one that goes on far longer hangs.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + kRoundWallLimit;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            why = std::string("lost the round: ") + std::strerror(errno);
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            why = "the game hung: the round had not ended after " +
+                  std::to_string(kRoundWallLimit.count()) + " s of wall time";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (WIFSIGNALED(status)) {
         why = "the game died of signal " + std::to_string(WTERMSIG(status));
