@@ -115,9 +115,9 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene, bool buttons) {
         Kind kind;
         double menu, intro, chapter;
     };
-    // The menu is mostly tapped; a chapter is mostly walked and used. A panel that
-    // comes up in a chapter (an advert offer, a dialog) gets tapped soon.
-    const double chapterClicks = buttons ? 4 : 0.6;
+    // The menu is mostly tapped; a chapter is mostly walked and used. A button that
+    // comes up in a chapter (the advert offer's skip, a dialog) gets tapped soon.
+    const double chapterClicks = buttons ? 20 : 0.6;
     const std::array<Weight, 13> kWeights = {{{Kind::Idle, 1, 3, 1},
                                               {Kind::Click, 8, 1, chapterClicks},
                                               {Kind::Stick, 0.5, 0.5, 3},
@@ -161,21 +161,54 @@ void MonkeyHand::Begin(double clock, int scene) {
             BeginStick();
             span = Uniform(0.3, 4);
             break;
+        case Kind::Key:
+        case Kind::Pad:
+        case Kind::Axes:
+        case Kind::Mouse:
+        case Kind::Tilt:
+        case Kind::Head: span = PressDevice(detail); break;
+        case Kind::Network:
+            detail = ChangeNetwork(clock);
+            span = Uniform(0.1, 1);
+            break;
+        case Kind::Back:
+            Key(KeyCode::Escape, true);
+            span = Uniform(0.5, 2);
+            break;
+        case Kind::Use:
+            if (!BeginUse()) kind_ = Kind::Walk;
+            if (kind_ == Kind::Use) {
+                detail = PathOf(target_.get());
+                span = Uniform(4, 12);
+                break;
+            }
+            [[fallthrough]];
+        case Kind::Walk:
+            if (!BeginWalk()) kind_ = Kind::Stick, BeginStick();
+            span = Uniform(3, 12);
+            break;
+    }
+    endsAt_ = clock + span;
+    if (tell_) tell_(KindName(kind_), detail);
+}
+
+// Keys, pad buttons, axes, the mouse, the phone's tilt and the headset: what to hold
+// for the episode just drawn; returns how long to hold it.
+double MonkeyHand::PressDevice(std::string& detail) {
+    switch (kind_) {
         case Kind::Key: {
             const KeyCode k = kKeys[Below(kKeys.size())];
             Key(k, true);
             DesktopKey(k);
             detail = std::string(host::KeyCodeName(k));
-            span = Uniform(0.05, 1.5);
-            break;
+            return Uniform(0.05, 1.5);
         }
         case Kind::Pad: {
             const std::string b(
                 host::InputService::kButtonNames[Below(host::InputService::kButtonNames.size())]);
             Button(b, true);
             detail = b;
-            span = Uniform(0.05, 1);
-            break;
+            return Uniform(0.05, 1);
         }
         case Kind::Axes:
             for (const char* a : kSticks)
@@ -201,36 +234,15 @@ void MonkeyHand::Begin(double clock, int scene) {
             InputFeed::Acceleration({static_cast<float>(Uniform(-0.9, 0.9)), -0.9f,
                                      static_cast<float>(Uniform(-0.4, 0.4))});
             tilted_ = true;
-            span = Uniform(0.5, 3);
-            break;
+            return Uniform(0.5, 3);
         case Kind::Head:
             headYaw_ = static_cast<float>(Uniform(-180, 180));
             headPitch_ = static_cast<float>(Uniform(-40, 70));
             InputFeed::HeadPose(headYaw_, headPitch_, static_cast<float>(Uniform(-30, 30)));
             break;
-        case Kind::Network:
-            detail = ChangeNetwork(clock);
-            span = Uniform(0.1, 1);
-            break;
-        case Kind::Back:
-            Key(KeyCode::Escape, true);
-            span = Uniform(0.5, 2);
-            break;
-        case Kind::Use:
-            if (!BeginUse()) kind_ = Kind::Walk;
-            if (kind_ == Kind::Use) {
-                detail = PathOf(target_.get());
-                span = Uniform(4, 12);
-                break;
-            }
-            [[fallthrough]];
-        case Kind::Walk:
-            if (!BeginWalk()) kind_ = Kind::Stick, BeginStick();
-            span = Uniform(3, 12);
-            break;
+        default: break;
     }
-    endsAt_ = clock + span;
-    if (tell_) tell_(KindName(kind_), detail);
+    return Uniform(0.2, 2.5);
 }
 
 void MonkeyHand::Step(double clock, double dt) {
@@ -302,6 +314,9 @@ void MonkeyHand::Step(double clock, double dt) {
 }
 
 void MonkeyHand::End() {
+    if (relift_)  // the looking finger is up already
+        std::erase_if(fingers_, [](const Held& h) { return h.finger == kLookFinger; });
+    relift_ = false;
     for (KeyCode k : keys_) InputFeed::Key(k, false);
     for (const std::string& b : buttons_) InputFeed::Button(b, false);
     for (const std::string& a : axes_) InputFeed::Axis(a, 0);
@@ -455,6 +470,12 @@ float MonkeyHand::Steer(Vector3 point, bool walk) {
     } else if (pc->virtualControl) {
         const Vector2 s = Screen();
         const Vector2 walkBase(0.2f * s.x, 0.3f * s.y), lookBase(0.75f * s.x, 0.4f * s.y);
+        if (relift_) {
+            // The looking finger was lifted last frame: down again at the middle.
+            relift_ = false;
+            InputFeed::Touch(kLookFinger, host::TouchPhase::Began, lookBase);
+            return std::abs(dyaw) + std::abs(dpitch);
+        }
         if (fingers_.empty()) {
             fingers_.push_back({kWalkFinger, walkBase, {}});
             fingers_.push_back({kLookFinger, lookBase, {}});
@@ -463,8 +484,22 @@ float MonkeyHand::Steer(Vector3 point, bool walk) {
             return std::abs(dyaw) + std::abs(dpitch);
         }
         Finger(kWalkFinger, walkBase + Vector2(0, walk && ahead ? 140.0f : 0.0f));
-        Finger(kLookFinger, lookBase + Vector2(std::clamp(dyaw * 5, -160.0f, 160.0f),
-                                               std::clamp(-dpitch * 5, -160.0f, 160.0f)));
+        // The looking stick follows the finger, so only a moving finger turns the view:
+        // swipe towards the target, and put the finger down afresh at the screen's edge.
+        for (Held& h : fingers_) {
+            if (h.finger != kLookFinger) continue;
+            const Vector2 to = h.at + Vector2(std::clamp(dyaw * 0.8f, -25.0f, 25.0f),
+                                              std::clamp(-dpitch * 0.8f, -25.0f, 25.0f));
+            if (to.x < 0.55f * s.x || to.x > 0.97f * s.x || to.y < 0.05f * s.y ||
+                to.y > 0.9f * s.y) {
+                InputFeed::Touch(kLookFinger, host::TouchPhase::Ended, h.at);
+                h.at = lookBase;
+                relift_ = true;
+            } else {
+                h.at = to;
+                InputFeed::Touch(kLookFinger, host::TouchPhase::Moved, to);
+            }
+        }
     } else {
         Axis("hori2", Clamp1(dyaw / 20));
         Axis("verti2", Clamp1(-dpitch / 20));

@@ -71,6 +71,7 @@ private:
     bool BeginClick(std::string& detail);
     bool anyButton_ = false;
     void BeginStick();
+    double PressDevice(std::string& detail);
     bool BeginUse();
     bool BeginWalk();
     /// Turns the view towards `point` and walks while `walk` and the view is near it.
@@ -110,6 +111,7 @@ private:
     host::Vector2 mouse_;
     float headYaw_ = 0, headPitch_ = 0;
     double networkBackAt_ = -1;
+    bool relift_ = false;  ///< the looking finger is put down again next frame
 };
 
 }  // namespace monkey

@@ -199,9 +199,13 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
         if (engine.hasFatalError()) checks.Fail(clock, "fatal: " + engine.fatalError());
         const int now = engine.activeScene().buildIndex;
         if (!adsManager) adsManager = host::FindObjectOfType<AdsManager>();
+        // An advert that holds the game while there is no network waits for the network,
+        // as it should; only a hold with the network there can be stuck.
         const AdsManager* ads = adsManager.get();
+        const bool online =
+            host::Application::internetReachability() != host::NetworkReachability::NotReachable;
         checks.AfterFrame(clock, ms, now, now > 2 && Game::state == TheStates::Interaction,
-                          host::Time::timeScale() == 0 || (ads && ads->isPausingGame()));
+                          host::Time::timeScale() == 0 || (online && ads && ads->isPausingGame()));
         if (host::Application::quitRequested()) break;
     }
     engine.activeSceneChanged.Disconnect(onScene);
