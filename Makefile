@@ -6,9 +6,11 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 DUNMOOR    := $(BUILD)/src/app/dunmoor
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 
-.PHONY: all setup build play test unit fuzz monkey soak asan bench format clean
+CLANG_BUILD ?= build-clang
+
+.PHONY: all setup build play test unit clang fuzz monkey soak asan bench format clean
 
 all: build
 
@@ -32,6 +34,13 @@ unit: build
 fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_SECONDS)
 
+# The game builds and passes its tests with clang too, without a warning.
+clang: setup
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DDUNMOOR_BENCH=OFF -DDUNMOOR_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # The monkey's tests in a sanitizer build of its own (scripts/monkey).
 monkey: setup
 	@bash scripts/monkey test
@@ -42,7 +51,7 @@ SOAK_MINUTES ?= 5
 soak: setup
 	@bash scripts/monkey soak $(SOAK_SEEDS) $(SOAK_MINUTES)
 
-test: unit fuzz monkey
+test: unit clang fuzz monkey
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMOOR_SANITIZE=ON -DDUNMOOR_BENCH=OFF $(CMAKE_ARGS)
@@ -56,4 +65,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -15,6 +15,7 @@ function(dunmoor_module name)
     target_link_libraries(${name} PUBLIC ${M_LIBS})
   endif()
   set_property(GLOBAL PROPERTY DUNMOOR_DEPS_${name} "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY DUNMOOR_MODULES ${name})
 endfunction()
 
 function(_dunmoor_closure out)

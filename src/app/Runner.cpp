@@ -1,6 +1,9 @@
 #include "app/Runner.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -8,8 +11,10 @@
 
 #include "ads/AdsManager.h"
 #include "app/Trace.h"
+#include "enemy/Voziruv.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "flow/GameMasterScript.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
 #include "host/backend/headless/InputTimeline.h"
@@ -21,6 +26,7 @@
 #endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
+#include "host/core/Text.h"
 #include "host/core/Time.h"
 #include "host/scenefile/SceneFiles.h"
 #include "host/services/Advertisement.h"
@@ -33,11 +39,18 @@
 
 namespace {
 
+// A finite decimal number, the whole text of `s` ("inf", "nan" and hex are refused).
 bool ParseNumber(const char* s, double& out) {
+    if (!*s || std::strpbrk(s, "xXnN")) return false;  // hex, inf, nan
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    return end && *end == '\0' && end != s && errno != ERANGE && std::isfinite(out);
 }
+
+// The longest run the command line may ask for: 30 days of game time.
+constexpr double kMaxSeconds = 30.0 * 24 * 3600;
+constexpr double kMinFrameTime = 1e-4;
 
 const char* StateName(TheStates s) {
     switch (s) {
@@ -86,20 +99,34 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
         } else if (a == "--seconds" || a == "--frames" || a == "--frame-time" || a == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, d) || d < 0) {
-                error = "option " + a + " needs a non-negative number, not '" + v + "'";
+                error = "option " + a + " needs a non-negative number, not " + host::text::Quote(v);
                 return false;
             }
-            if (a == "--seconds")
+            const bool whole = d == std::floor(d);
+            if (a == "--seconds") {
+                if (d > kMaxSeconds) {
+                    error = "--seconds must be at most 2592000 (30 days)";
+                    return false;
+                }
                 o.seconds = d;
-            else if (a == "--frames")
+            } else if (a == "--frames") {
+                if (!whole || d > 1e9) {
+                    error = "--frames needs a whole number from 0 to 1000000000";
+                    return false;
+                }
                 o.frames = static_cast<int>(d);
-            else if (a == "--seed")
+            } else if (a == "--seed") {
+                if (!whole || d > 4294967295.0) {
+                    error = "--seed needs a whole number from 0 to 4294967295";
+                    return false;
+                }
                 o.seed = static_cast<uint32_t>(d);
-            else if (d <= 0 || d > 1) {
-                error = "--frame-time must be above 0 and at most 1 second";
+            } else if (!(d >= kMinFrameTime && d <= 1)) {
+                error = "--frame-time must be from 0.0001 to 1 second";
                 return false;
-            } else
+            } else {
                 o.frameTime = d;
+            }
         } else if (a == "--network") {
             if (!value(v)) return false;
             std::string n = v;
@@ -131,16 +158,17 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
             }
         } else if (a == "--ads-delay") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, d) || d < 0) {
-                error = std::string("--ads-delay needs a non-negative number, not '") + v + "'";
+            if (!ParseNumber(v, d) || d < 0 || d > 3600) {
+                error = std::string("--ads-delay needs a number of seconds from 0 to 3600, not ") +
+                        host::text::Quote(v);
                 return false;
             }
             o.ads.delay = static_cast<float>(d);
         } else if (a == "--trace-sample") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, d) || d < 1 || d != static_cast<int>(d)) {
-                error = "--trace-sample needs a whole number of frames of at least 1, not '" +
-                        std::string(v) + "'";
+            if (!ParseNumber(v, d) || d < 1 || d > 1e6 || d != std::floor(d)) {
+                error = "--trace-sample needs a whole number of frames from 1 to 1000000, not " +
+                        host::text::Quote(v);
                 return false;
             }
             o.traceSample = static_cast<int>(d);
@@ -154,7 +182,7 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
              : a == "--trace"    ? o.traceFile
                                  : o.contentDir) = v;
         } else {
-            error = "unknown option '" + a + "' (see dunmoor --help)";
+            error = "unknown option " + host::text::Quote(a) + " (see dunmoor --help)";
             return false;
         }
     }
@@ -352,6 +380,15 @@ int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watche
 
 }  // namespace
 
+void StartAt(host::Engine& engine, int start, double frameTime) {
+    if (start > 0) {
+        engine.RequestLoad(0);
+        engine.Step(frameTime);
+        if (GameMasterScript* master = GameMasterScript::control) master->canContinue = false;
+    }
+    engine.RequestLoad(start);
+}
+
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.dataDir.empty()) host::Storage::SetDataFolder(o.dataDir);
     Trace trace;
@@ -376,6 +413,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    // The enemy's registry lives for a whole run: each run starts it afresh, so a run
+    // in the same process as an earlier one plays the same (tests run several).
+    Voziruv::ResetForNewRun();
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
@@ -400,7 +440,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.scene.empty()) {
         start = host::SceneManager::GetBuildIndexByName(o.scene);
         if (start < 0) {
-            err << "dunmoor: scene '" << o.scene << "' is not in the build list\n";
+            err << "dunmoor: scene " << host::text::Quote(o.scene) << " is not in the build list\n";
             return 2;
         }
     }
@@ -412,12 +452,12 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     const std::string& playedInput =
         window || !o.inputFile.empty() ? o.inputFile : o.headlessInputFile;
-    engine.RequestLoad(start);
 
     // Without a length, a scripted run lasts until its last input plus two seconds.
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
     Watcher watcher(trace, engine, o.traceSample);
+    StartAt(engine, start, o.frameTime);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
         if (int status = PlayInWindow(o, *window, engine, watcher, err); status >= 0) return status;

@@ -36,6 +36,16 @@ struct RunOptions {
 /// Parses the arguments after "run"; false with `error` on a bad command line.
 bool ParseRunOptions(int argc, char** argv, RunOptions& out, std::string& error);
 
+namespace host {
+class Engine;
+}
+
+/// Starts the game at build index `start`. A later scene than the main menu gets the
+/// main menu for one frame first, so that its persistent objects (the game master with
+/// the inventory and the advert manager) exist and set up the chapter as in play;
+/// nothing saved is applied to a chapter started this way (it is not a Continue).
+void StartAt(host::Engine& engine, int start, double frameTime);
+
 /// Runs the game; the exit status of the process (0 on success, non-zero when a scene or
 /// the build could not be loaded or the input timeline is broken).
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "host/core/Text.h"
 #include "host/core/Time.h"
 
 bool Trace::Open(const std::string& path, std::ostream* console, std::string& error) {
@@ -19,14 +20,22 @@ bool Trace::Open(const std::string& path, std::ostream* console, std::string& er
 }
 
 void Trace::Emit(nlohmann::json j, const std::string& consoleLine) {
+    // Names and paths may come from damaged files: the trace writes them safely and
+    // never ends the run, whatever they hold.
     double t = host::Time::timeAsDouble();
     j["time"] = std::round(t * 1000.0) / 1000.0;
     j["frame"] = host::Time::frameCount();
-    if (file_) file_ << j.dump() << '\n';
+    if (file_.is_open()) {
+        try {
+            file_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        } catch (const std::exception&) {
+            file_.clear();  // a failed write loses this line, not the run
+        }
+    }
     if (console_ && !consoleLine.empty()) {
         std::ostringstream line;
         line << "[" << std::fixed << std::setprecision(2) << std::setw(7) << t << "] "
-             << consoleLine << '\n';
+             << host::text::SafeUtf8(consoleLine) << '\n';
         *console_ << line.str() << std::flush;
     }
 }

@@ -10,10 +10,7 @@
 using namespace host;
 
 HOST_COMPONENT(VoziruvHandler) {
-    t.Field("tarVec", &VoziruvHandler::tarVec);
     t.Field("voziruvDmgInterval", &VoziruvHandler::voziruvDmgInterval);
-    t.Field("mansionSpawn", &VoziruvHandler::mansionSpawn);
-    t.Field("mansionTemp", &VoziruvHandler::mansionTemp);
     t.Message("WaitAtSpawn", &VoziruvHandler::WaitAtSpawn);
     t.Message("SawMeAtMansion", &VoziruvHandler::SawMeAtMansion);
 }

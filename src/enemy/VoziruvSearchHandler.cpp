@@ -24,7 +24,6 @@ HOST_COMPONENT(VoziruvSearchHandler) {
     t.Field("rndSpawnPsAmount", &VoziruvSearchHandler::rndSpawnPsAmount);
     t.Field("maxSpawnDistToPlayer", &VoziruvSearchHandler::maxSpawnDistToPlayer);
     t.Field("validSpawnRegion", &VoziruvSearchHandler::validSpawnRegion);
-    t.Field("playerNotSightedMe", &VoziruvSearchHandler::playerNotSightedMe);
     t.Field("aggroNormal", &VoziruvSearchHandler::aggroNormal);
     t.Field("commandCurve", &VoziruvSearchHandler::commandCurve);
 }
@@ -200,8 +199,12 @@ bool VoziruvSearchHandler::Acceptable(Vector3 _point, SpawnMode _mode) const {
     if (!player) return false;
     const float d = Vector3::Distance(player->position(), _point);
     if (!(d > maxSpawnDistToPlayer)) return false;
-    if (_mode == SpawnMode::AggressivSide) return true;
     PlayerSight* sight = Voziruv::playerSight;
+    if (_mode == SpawnMode::AggressivSide) {
+        // The aim lies just outside the beam, but snapping it to the mesh near a wall can
+        // pull it back into view: such a landing is refused like a seen one.
+        return !(sight && sight->PointIsInLightBeam(_point, kSideViewMargin));
+    }
     if (sight && sight->PointPositionIsInLightBeam(_point)) return false;
     if (_mode == SpawnMode::OnSphereCloser && !(Voziruv::currentDist() > d)) return false;
     return true;

@@ -53,6 +53,9 @@ private:
     /// The candidate of one attempt, before snapping to the mesh.
     host::Vector3 Candidate(host::Vector3 _centre, float _range, SpawnMode _mode) const;
     /// Whether a snapped candidate may be used.
+    /// Degrees beyond the beam's half-angle within which a side landing counts as seen;
+    /// the side aim itself lies about 3 degrees outside the beam.
+    static constexpr float kSideViewMargin = 1.0f;
     bool Acceptable(host::Vector3 _point, SpawnMode _mode) const;
     /// Centre and mode of a DirectAggressiv jump, from whether the player walks.
     void AggressiveTarget(host::Vector3& _centre, SpawnMode& _mode) const;

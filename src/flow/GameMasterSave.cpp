@@ -9,6 +9,7 @@
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
+#include "host/core/Scene.h"
 #include "interaction/Interaction.h"
 #include "player/PlayerInventory.h"
 #include "triggers/TriggerScript.h"
@@ -51,23 +52,44 @@ void GameMasterScript::SavePrio(int32_t _lvl) {
 void GameMasterScript::LoadPrio() {
     if (dontUseFile) return;
     const std::string info = GameInfoPath();
+    // A FIFO or a device in place of a save file is reported, never read or waited on.
+    for (const std::string& path : {info, SaveGamePath()})
+        if (auto s = host::File::CheckRegular(path);
+            !s && s.error() != host::StorageError::NotFound) {
+            host::Log::Error("The save files cannot be used: " + s.ToString());
+            return;
+        }
     if (host::File::Exists(info)) {
         auto data = ReadSaveFile<PrioGameData>(info);
-        if (data) {
-            currentLevel = data->currentLevel;
-            virtualReality = data->virtualReality;
-            controllerSupport = data->controllerSupport;
-            currentPart = data->currentPart;
-            loadStory = data->storyToLoad;
-            keysToKill = data->keysToKill;
-            hasKeySave = data->hasKeySave;
-        } else {
-            // Nothing is copied from a damaged file; the file is left for inspection.
+        if (!data) {
+            // Nothing is copied from a damaged file and nothing is offered to continue:
+            // the save-game file belongs to the chapter this file would have named. Both
+            // files are left for inspection.
             host::Log::Error("The game info file " + info +
                              " cannot be read: " + data.status().ToString());
+            return;
         }
+        if (!IsLevelToContinue(data->currentLevel)) {
+            host::Log::Error("The game info file " + info + " names level " +
+                             std::to_string(data->currentLevel) +
+                             ", which is not in the build; there is nothing to continue");
+            return;
+        }
+        currentLevel = data->currentLevel;
+        virtualReality = data->virtualReality;
+        controllerSupport = data->controllerSupport;
+        currentPart = data->currentPart;
+        loadStory = data->storyToLoad;
+        keysToKill = data->keysToKill;
+        hasKeySave = data->hasKeySave;
     }
     if (host::File::Exists(SaveGamePath())) canContinue = true;
+}
+
+bool GameMasterScript::IsLevelToContinue(int32_t _level) {
+    // The loading scene (2) goes on at the level after the saved one; a chapter's own
+    // index is saved too, and the last one leads back to the menu.
+    return _level >= 2 && _level < host::SceneManager::sceneCountInBuildSettings();
 }
 
 void GameMasterScript::SaveGame() {

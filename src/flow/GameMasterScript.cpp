@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
+#include "flow/save/SaveFiles.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
@@ -19,10 +20,8 @@ void GameMasterScript::Describe(host::reflect::TypeBuilder<GameMasterScript>& t)
     t.Field("currentLevel", &GameMasterScript::currentLevel);
     t.Field("canContinue", &GameMasterScript::canContinue);
     t.Field("playerDefeated", &GameMasterScript::playerDefeated);
-    t.Field("virtualReality", &GameMasterScript::virtualReality);
     t.Field("controllerSupport", &GameMasterScript::controllerSupport);
     t.Field("dontUseFile", &GameMasterScript::dontUseFile);
-    t.Field("loadStory", &GameMasterScript::loadStory);
     t.Field("keysToKill", &GameMasterScript::keysToKill);
     t.Field("hasKeySave", &GameMasterScript::hasKeySave);
     t.Field("lastLevel", &GameMasterScript::lastLevel);
@@ -41,6 +40,10 @@ void GameMasterScript::Awake() {
     if (!live) {
         DontDestroyOnLoad(gameObject());
         control = this;
+        // A run killed in the middle of a save leaves its temporary files behind.
+        if (!dontUseFile)
+            for (const std::string& path : {GameInfoPath(), SaveGamePath()})
+                host::File::RemoveStaleTemporaries(path);
         sceneChangedConnection = host::Engine::Current().activeSceneChanged.Connect(
             [this](host::Scene prev, host::Scene next) { OnActiveSceneHasChanged(prev, next); });
     } else if (live != this) {

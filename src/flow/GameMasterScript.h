@@ -81,6 +81,8 @@ public:
     // Save files (DunGameInfo.dat, DunSaveGame.dat in the data folder).
     void SavePrio(int32_t _lvl);
     void LoadPrio();
+    /// True when a game-info file's `currentLevel` can be continued from in this build.
+    static bool IsLevelToContinue(int32_t _level);
     void SaveGame();
     void LoadGame();
     void Delete();

@@ -9,9 +9,8 @@
 
 HOST_COMPONENT_DESCRIBED(GameOverTrigger);
 
-void GameOverTrigger::Describe(host::reflect::TypeBuilder<GameOverTrigger>& t) {
-    t.Field("isDone", &GameOverTrigger::isDone);
-}
+// `isDone` is the trigger's own state: the scene data sets no field of it.
+void GameOverTrigger::Describe(host::reflect::TypeBuilder<GameOverTrigger>&) {}
 
 void GameOverTrigger::OnTriggerEnter(host::Collider& other) {
     if (isDone || !other.CompareTag("Player")) return;

@@ -3,6 +3,7 @@
 #include "flow/GameMasterScript.h"
 #include "host/core/AssetCache.h"
 #include "host/core/GameObject.h"
+#include "host/core/Log.h"
 #include "host/core/Scene.h"
 #include "host/reflect/TypeInfo.h"
 #include "host/ui/Image.h"
@@ -52,7 +53,15 @@ host::Sprite* LoadingScript::ScreenPicture(const std::optional<std::string>& par
 host::Routine LoadingScript::NextLevel() {
     co_await host::Seconds(1);
     if (!master) co_return;
-    if (master->currentLevel + 1 > host::SceneManager::sceneCountInBuildSettings() - 1) {
+    // Wide arithmetic: a level near the 32-bit limit must not wrap into the build.
+    const int64_t next = int64_t{master->currentLevel} + 1;
+    if (next > host::SceneManager::sceneCountInBuildSettings() - 1) {
+        host::SceneManager::LoadScene("MainMenu");
+        co_return;
+    }
+    if (next < 3) {
+        host::Log::Error("Level " + std::to_string(master->currentLevel) +
+                         " is not a chapter to continue from; back to the main menu");
         host::SceneManager::LoadScene("MainMenu");
         co_return;
     }

@@ -10,7 +10,6 @@ HOST_COMPONENT_DESCRIBED(OnDisableSave);
 
 void OnDisableSave::Describe(host::reflect::TypeBuilder<OnDisableSave>& t) {
     t.Field("saveDataName", &OnDisableSave::saveDataName);
-    t.Field("saveMe", &OnDisableSave::saveMe);
 }
 
 void OnDisableSave::OnDisable() {

@@ -9,7 +9,6 @@ HOST_COMPONENT_DESCRIBED(OnRemoteUse);
 
 void OnRemoteUse::Describe(host::reflect::TypeBuilder<OnRemoteUse>& t) {
     t.Field("saveDataName", &OnRemoteUse::saveDataName);
-    t.Field("saveMe", &OnRemoteUse::saveMe);
     t.Message("OnRemote", &OnRemoteUse::OnRemote);
 }
 

@@ -140,7 +140,11 @@ void PlayerController::PlaceSaveIcon(float _height) {
 // --- per frame ----------------------------------------------------------------------
 
 void PlayerController::Update() {
-    if (!canTOTALMove) return;
+    if (!canTOTALMove) {
+        // Locked for an advert: nothing moves, not even towards the last destination.
+        if (nAgent && nAgent->hasPath()) nAgent->ResetPath();
+        return;
+    }
     HandleVoziruvDamage();
     if (!head || !nAgent) return;
     fwd = head->forward();
@@ -338,6 +342,7 @@ Routine PlayerController::Flicker() {
 void PlayerController::LockForAdd(bool _lock) {
     canTOTALMove = !_lock;
     axisInput.fill(0);
+    if (_lock && nAgent && nAgent->hasPath()) nAgent->ResetPath();
     if (virtualControl)
         if (InputManager* manager = InputManager::Instance) manager->EnableJoysticks(!_lock);
 }

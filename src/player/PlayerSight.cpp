@@ -88,6 +88,12 @@ bool PlayerSight::PointPositionIsInLightBeam(Vector3 _point) const {
     return PositionIsInLightBeamSpawn(dir) && dir.magnitude() < sightRadius() + 3.0f;
 }
 
+bool PlayerSight::PointIsInLightBeam(Vector3 _point, float _margin) const {
+    const Vector3 dir = _point - Camera()->position();
+    return Vector3::Angle(dir, Camera()->forward()) < lbAngle + _margin &&
+           dir.magnitude() < sightRadius() + 3.0f;
+}
+
 Vector3 PlayerSight::LightBeamDirLeft(bool _spawn) const {
     const Transform* cam = Camera();
     const Vector3 p = cam->position();

@@ -58,6 +58,9 @@ public:
     bool PositionIsInLightBeamSpawn(host::Vector3 _direction) const;
     /// The point is in the widened beam and nearer to the camera than the sight radius + 3.
     bool PointPositionIsInLightBeam(host::Vector3 _point) const;
+    /// The point is less than lbAngle + `_margin` degrees off the camera's forward
+    /// direction and nearer to the camera than the sight radius + 3.
+    bool PointIsInLightBeam(host::Vector3 _point, float _margin) const;
     /// The beam's left and right edges, as directions from the camera; with `_spawn` the
     /// edges start 5 units farther out to the side, which opens them a few degrees.
     host::Vector3 LightBeamDirLeft(bool _spawn) const;

@@ -219,6 +219,37 @@ TEST_F(TeleportTest, StandingPlayerGetsASideJumpOnEitherEdge) {
     EXPECT_GT(right, 5);
 }
 
+// Standing at the edge of the walkable floor and looking along it, the side aim on
+// that edge lies off the mesh; snapping pulls it back towards the edge, often into the
+// beam. Over many draws, no landing is in view (in the open the side jump still lands:
+// StandingPlayerGetsASideJumpOnEitherEdge).
+TEST_F(TeleportTest, SideJumpNearAWallNeverLandsInTheBeam) {
+    for (bool noHeadset : {true, false}) {
+        sight->SetSight(noHeadset);
+        for (float x : {-59.0f, 59.0f}) {
+            player->transform()->SetPosition({x, 0, -20});
+            LookAt({x, 1.6f, 60});
+            Physics::SyncTransforms();
+            const Vector3 wallSide = x < 0 ? Vector3::zero() : Vector3::one();
+            int refused = 0;
+            for (uint32_t seed = 1; seed <= 150; ++seed) {
+                Random::InitState(seed);
+                Vector3 point;
+                if (!search->RandomPoint(wallSide, 35, SpawnMode::AggressivSide, point)) {
+                    ++refused;
+                    continue;
+                }
+                const bool inView = SightAngleOf(point) < sight->lbAngle + 1.0f &&
+                                    Vector3::Distance(point, cam->position()) < kSightRadius + 3.0f;
+                EXPECT_FALSE(inView) << "seed " << seed << ": " << SightAngleOf(point) << " deg, "
+                                     << Vector3::Distance(point, cam->position());
+            }
+            EXPECT_EQ(log.Count("No Matchable Spawn!"), refused);
+            log.Clear();
+        }
+    }
+}
+
 TEST_F(TeleportTest, FollowIsDrawnOnlyNearAfterContact) {
     UseCommand(static_cast<float>(SpawnCommand::RandomSelf));
     search->playerNotSightedMe = 20000;  // r far above any fresh draw

@@ -184,6 +184,69 @@ TEST_F(SceneFlowTest, ContinueWithNothingSavedDoesNothing) {
     EXPECT_EQ(Scene(), "MainMenu");
 }
 
+// A game-info file that cannot be decoded, or names a level outside the build, leaves
+// nothing to continue: the menu offers no Continue, both files stay, a new game works.
+TEST_F(SceneFlowTest, NoContinueFromADamagedOrForeignGameInfoFile) {
+    TheSaveGame save;
+    save.iActs = {{0, true, true}};
+    const auto saveBytes = EncodeSaveRecord(save);
+    auto info = [](int32_t level) {
+        PrioGameData d;
+        d.currentLevel = level;
+        return EncodeSaveRecord(d);
+    };
+    const std::vector<std::uint8_t> cases[] = {{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'},
+                                               info(1),
+                                               info(-7),
+                                               info(INT32_MAX),
+                                               info(INT32_MAX - 1),
+                                               info(2000)};
+    for (const auto& infoBytes : cases) {
+        ASSERT_TRUE(File::WriteAllBytesAtomic(GameInfoPath(), infoBytes));
+        ASSERT_TRUE(File::WriteAllBytesAtomic(SaveGamePath(), saveBytes));
+        LogCapture log;
+        Load("MainMenu");
+        ASSERT_NE(master(), nullptr);
+        master()->LoadPrio();
+        EXPECT_FALSE(master()->canContinue);
+        EXPECT_GE(log.Count(LogLevel::Error), 1);
+        master()->Continue();
+        StepSeconds(1.5);
+        EXPECT_EQ(Scene(), "MainMenu");
+        EXPECT_EQ(*File::ReadAllBytes(GameInfoPath(), 1 << 20), infoBytes);
+        EXPECT_EQ(*File::ReadAllBytes(SaveGamePath(), 1 << 20), saveBytes);
+    }
+    master()->NewGame();
+    ASSERT_TRUE(StepUntilScene("IntroScene"));
+    TapButton("A");
+    ASSERT_TRUE(StepUntilScene("Chapter3", 2.5));
+}
+
+// The loading scene never wraps a level past the 32-bit limit nor stays on a level
+// that is no chapter: it goes back to the menu.
+TEST_F(SceneFlowTest, LoadingFromALevelOutsideTheChaptersGoesBackToTheMenu) {
+    for (int32_t level : {INT32_MAX, 0, 1, -3}) {
+        Load("MainMenu");
+        master()->currentLevel = level;
+        master()->StartLoadingScene("Loading");
+        ASSERT_TRUE(StepUntilScene("Loading"));
+        ASSERT_TRUE(StepUntilScene("MainMenu", 1.5)) << level;
+    }
+}
+
+// On a phone the touch is the only way past the intro.
+TEST_F(SceneFlowTest, ATouchThatBeginsSkipsTheIntro) {
+    Load("MainMenu");
+    master()->NewGame();
+    ASSERT_TRUE(StepUntilScene("IntroScene"));
+    StepSeconds(0.5);
+    InputFeed::Touch(0, TouchPhase::Began, {500, 400});
+    Step();
+    InputFeed::Touch(0, TouchPhase::Ended, {500, 400});
+    ASSERT_TRUE(StepUntilScene("Loading", 0.2)) << "the tap skips the intro";
+    EXPECT_EQ(GameInfo().currentLevel, 2);
+}
+
 TEST_F(SceneFlowTest, LoadingScreenPictureStaysInsideContent) {
     struct Case {
         std::optional<std::string> part;

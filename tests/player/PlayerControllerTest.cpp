@@ -359,8 +359,10 @@ TEST_F(PlayerTest, AdvertLockHoldsEveryControl) {
     ASSERT_GT(pc->GetAxis(2), 0);
     const float yaw = neckX->localEulerAngles().y;
     const Vector3 target = pc->Target();
+    ASSERT_TRUE(agent->hasPath()) << "walking when the advert comes";
 
     pc->LockForAdd(true);
+    const Vector3 lockedAt = player->transform()->position();
     EXPECT_FALSE(pc->canTOTALMove);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pc->GetAxis(i), 0.0f) << i;
     EXPECT_EQ(walk->Vertical(), 0.0f);
@@ -372,6 +374,8 @@ TEST_F(PlayerTest, AdvertLockHoldsEveryControl) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pc->GetAxis(i), 0.0f) << i;
     EXPECT_FLOAT_EQ(neckX->localEulerAngles().y, yaw);
     EXPECT_EQ(pc->Target(), target);
+    EXPECT_FALSE(agent->hasPath()) << "the agent does not walk on to its destination";
+    EXPECT_LT((player->transform()->position() - lockedAt).magnitude(), 0.05f);
 
     pc->LockForAdd(false);
     EXPECT_TRUE(pc->canTOTALMove);

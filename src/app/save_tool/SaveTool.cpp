@@ -59,8 +59,10 @@ struct Inspection {
 
 template <class T>
 void DecodeAs(const std::vector<std::uint8_t>& bytes, Inspection& out) {
-    host::nrbf::ReadOptions options;
+    host::nrbf::ReadOptions options = GameReadOptions();
     options.notes = &out.notes;
+    std::vector<host::nrbf::ReadOptions::NullEntry> nulls;
+    options.nullEntries = &nulls;
     auto record = DecodeSaveRecord<T>(bytes, options);
     if (!record) {
         out.status = "damaged";
@@ -70,6 +72,12 @@ void DecodeAs(const std::vector<std::uint8_t>& bytes, Inspection& out) {
     out.status = "ok";
     out.record = T::NrbfClass().name();
     out.value = RecordToJson(T::NrbfClass(), &*record);
+    // Null entries are shown where they stand in the file (the game skips them).
+    for (const auto& n : nulls) {
+        Json& list = out.value[n.list];
+        if (list.is_array() && n.index <= list.size())
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(n.index), nullptr);
+    }
 }
 
 // `expected` is the record the file must hold; empty means whichever save record it is.

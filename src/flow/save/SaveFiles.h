@@ -49,11 +49,19 @@ host::StorageResult<T> DecodeSaveRecord(std::span<const std::uint8_t> bytes,
     return record;
 }
 
+/// How the game reads its save files: as Mono's BinaryFormatter does, members that the
+/// record does not have (a newer game's file) are read and ignored.
+inline host::nrbf::ReadOptions GameReadOptions() {
+    host::nrbf::ReadOptions options;
+    options.skipUnknownMembers = true;
+    return options;
+}
+
 /// Reads and decodes a save file: NotFound when it is absent, Io when it cannot be
 /// read, Format (with offset) when it is damaged or not a T.
 template <host::nrbf::Described T>
 host::StorageResult<T> ReadSaveFile(const std::string& path,
-                                    const host::nrbf::ReadOptions& options = {}) {
+                                    const host::nrbf::ReadOptions& options = GameReadOptions()) {
     auto bytes = host::File::ReadAllBytes(path, kMaxSaveFileBytes);
     if (!bytes) return bytes.status();
     return DecodeSaveRecord<T>(*bytes, options);

@@ -206,11 +206,15 @@ bool ReadEvent(Reader& r, const Json& j, const std::string& path, AnimationEvent
     if (auto a = j.find("arg"); a != j.end()) {
         if (a->is_boolean())
             e.argument = a->get<bool>();
-        else if (a->is_number_integer())
-            e.argument = a->get<int32_t>();
-        else if (a->is_number())
-            e.argument = a->get<float>();
-        else if (a->is_string())
+        else if (a->is_number_integer()) {
+            int n = 0;
+            if (!r.Integer(*a, path + "/arg", n)) return false;
+            e.argument = static_cast<int32_t>(n);
+        } else if (a->is_number()) {
+            float f = 0;
+            if (!r.Number(*a, path + "/arg", f)) return false;
+            e.argument = f;
+        } else if (a->is_string())
             e.argument = a->get<std::string>();
         else
             return r.Fail(path + "/arg", "expected a bool, number or text");

@@ -1,9 +1,13 @@
 #include "host/animation/ContentJson.h"
 
-#include <fstream>
-#include <sstream>
+#include <climits>
+#include <cmath>
+#include <limits>
 
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
+#include "host/core/Text.h"
+#include "host/reflect/JsonText.h"
 
 namespace host::content_json {
 
@@ -16,30 +20,31 @@ std::string RelativeToContent(const std::string& fullPath) {
 }
 
 bool ReadFile(const std::string& fullPath, Json& out, std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = RelativeToContent(fullPath) + ": cannot be read";
+    const std::string name = text::SafeUtf8(RelativeToContent(fullPath));
+    std::string bytes, why;
+    if (!ReadRegularFile(fullPath, bytes, why)) {
+        error = name + ": cannot be read: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = Json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded()) {
-        error = RelativeToContent(fullPath) + ": not valid JSON";
-        return false;
-    }
-    return true;
+    return json_text::Parse(bytes, name, out, error);
 }
 
 bool Reader::Number(const Json& j, const std::string& path, float& out) {
     if (!j.is_number()) return Fail(path, "expected a number");
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        return Fail(path, "expected a number from -3.4e38 to 3.4e38");
+    out = static_cast<float>(d);
     return true;
 }
 
 bool Reader::Integer(const Json& j, const std::string& path, int& out) {
     if (!j.is_number_integer()) return Fail(path, "expected a whole number");
-    out = j.get<int>();
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= uint64_t{INT32_MAX}
+                          : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    if (!fits) return Fail(path, "expected a whole number from -2147483648 to 2147483647");
+    out = static_cast<int>(j.get<int64_t>());
     return true;
 }
 
@@ -84,7 +89,8 @@ bool Reader::OnlyKeys(const Json& obj, const std::string& path,
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool known = false;
         for (std::string_view a : allowed) known = known || it.key() == a;
-        if (!known) return Fail(path + "/" + it.key(), "unknown member");
+        if (!known)
+            return Fail(path + "/" + text::SafeUtf8(it.key().substr(0, 64)), "unknown member");
     }
     return true;
 }

@@ -1,9 +1,7 @@
 #include "host/audio/AudioFiles.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
 
 namespace host::audio_files {
 
@@ -17,14 +15,12 @@ std::string Relative(const std::string& full) {
 
 bool ReadObject(const std::string& full, const std::string& rel, nlohmann::json& out,
                 std::string& error) {
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = rel + ": /: cannot be read";
+    std::string text, why;
+    if (!ReadRegularFile(full, text, why)) {
+        error = rel + ": /: cannot be read: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = nlohmann::json::parse(ss.str(), nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded() || !out.is_object()) {
         error = rel + ": /: expected a JSON object";
         return false;

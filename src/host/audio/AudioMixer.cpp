@@ -31,9 +31,11 @@ void AudioMixer::TransitionToSnapshots(const std::vector<const AudioMixerSnapsho
         float w = i < weights.size() ? std::max(weights[i], 0.0f) : 0.0f;
         if (!s) continue;
         if (w > heaviest) heaviest = w, target_ = s;
-        for (const auto& [name, value] : s->values()) {
+        for (const auto& entry : s->values()) {
+            const auto& name = entry.first;
+            const auto& value = entry.second;
             auto it = std::find_if(sums.begin(), sums.end(),
-                                   [&](const Sum& x) { return x.name == name; });
+                                   [&name](const Sum& x) { return x.name == name; });
             if (it == sums.end()) it = sums.insert(sums.end(), Sum{name});
             it->total += value * w;
             it->weight += w;

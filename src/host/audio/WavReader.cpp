@@ -1,9 +1,9 @@
 // A small RIFF/WAVE reader: enough for the game's sounds, no external library.
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "host/audio/AudioClip.h"
+#include "host/core/FileText.h"
 
 namespace host {
 
@@ -102,14 +102,12 @@ std::unique_ptr<AudioClip> ParseWav(const uint8_t* b, size_t size, const std::st
 
 std::unique_ptr<AudioClip> ReadWav(const std::string& fullPath, const std::string& name,
                                    std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = name + ": cannot be read";
+    std::string bytes, why;
+    if (!ReadRegularFile(fullPath, bytes, why)) {
+        error = name + ": cannot be read: " + why;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return ParseWav(bytes.data(), bytes.size(), name, error);
+    return ParseWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, error);
 }
 
 }  // namespace host

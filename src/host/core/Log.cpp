@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/core/Text.h"
+
 namespace host {
 
 namespace {
@@ -26,7 +28,13 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    // Copy the ids first: a sink may remove itself while being called.
+    // Texts often quote file contents; every sink gets valid UTF-8.
+    std::string safe;
+    if (!text::IsValidUtf8(text)) {
+        safe = text::SafeUtf8(text);
+        text = safe;
+    }
+    // Indexed, not iterated: a sink may remove itself while being called.
     auto& sinks = Sinks();
     for (size_t i = 0; i < sinks.size(); ++i) sinks[i].sink(level, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's debug log: three levels, any number of sinks (console, trace file,
-// test capture). Texts are passed through unchanged.
+// test capture). Texts reach the sinks unchanged when they are valid UTF-8, with
+// invalid bytes written as "\xNN" otherwise.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -47,14 +47,33 @@ float Input::GetAxis(std::string_view name) {
     InputService* s = Current();
     return s ? s->Axis(name) : 0.0f;
 }
+namespace {
+// As on phones, the touches stand in for the primary button: one that begins presses
+// it, one that ends or is cancelled releases it.
+bool AnyTouch(bool (*test)(TouchPhase)) {
+    InputService* s = Current();
+    if (!s) return false;
+    for (const Touch& t : s->touches())
+        if (test(t.phase)) return true;
+    return false;
+}
+}  // namespace
+
 bool Input::GetMouseButton(int button) {
-    return GetKey(MouseKey(button));
+    return GetKey(MouseKey(button)) ||
+           (button == 0 && AnyTouch([](TouchPhase p) {
+                return p != TouchPhase::Ended && p != TouchPhase::Canceled;
+            }));
 }
 bool Input::GetMouseButtonDown(int button) {
-    return GetKeyDown(MouseKey(button));
+    return GetKeyDown(MouseKey(button)) ||
+           (button == 0 && AnyTouch([](TouchPhase p) { return p == TouchPhase::Began; }));
 }
 bool Input::GetMouseButtonUp(int button) {
-    return GetKeyUp(MouseKey(button));
+    return GetKeyUp(MouseKey(button)) || (button == 0 && AnyTouch([](TouchPhase p) {
+                                              return p == TouchPhase::Ended ||
+                                                     p == TouchPhase::Canceled;
+                                          }));
 }
 
 Vector3 Input::mousePosition() {

@@ -23,7 +23,8 @@ public:
     static float GetAxis(std::string_view name);
     /// The same values: the host applies no smoothing to its axes.
     static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
-    /// Buttons 0 (primary), 1 (secondary), 2 (middle); other numbers read false.
+    /// Buttons 0 (primary), 1 (secondary), 2 (middle); other numbers read false. Touches
+    /// count as the primary button: down when one begins, up when one ends or is cancelled.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -1,21 +1,23 @@
 #include "host/scenefile/SceneFiles.h"
 
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
 #include "host/core/Log.h"
+#include "host/core/Text.h"
+#include "host/reflect/JsonText.h"
 #include "host/scenefile/SceneSpec.h"
 
 namespace host::scenefile {
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    std::string error;
+    return ReadRegularFile(path, out, error);
+}
+
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    return ReadRegularFile(path, out, error);
 }
 
 namespace {
@@ -64,26 +66,15 @@ private:
 
 std::unique_ptr<PreparedSpecs> PrepareDocument(const std::string& text, const std::string& file,
                                                const std::string& root, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            json again = json::parse(text);
-            (void)again;
-        } catch (const json::parse_error& e) {
-            error = file + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-            return nullptr;
-        }
-        error = file + ": invalid JSON";
-        return nullptr;
-    }
+    json doc;
+    if (!json_text::Parse(text, file, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("objects")) {
         error = file + ": /: expected {\"objects\": [...]}";
         return nullptr;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects") {
-            error = file + ": /" + it.key() + ": unknown scene key";
+            error = file + ": /" + PointerKey(it.key()) + ": unknown scene key";
             return nullptr;
         }
     auto prepared = std::make_unique<PreparedSpecs>();
@@ -109,24 +100,30 @@ std::unique_ptr<PreparedScene> PrepareSceneText(const std::string& jsonText,
 std::unique_ptr<PreparedScene> SceneFileSource::Prepare(const std::string& name,
                                                         std::string& error) {
     std::string rel = "scenes/" + name + ".json";
-    std::string text;
-    if (!ReadFile(root_ + "/" + rel, text)) {
-        error = rel + ": scene file not found";
+    std::string text, why;
+    if (!ReadRegularFile(root_ + "/" + rel, text, why)) {
+        error = rel + ": scene file " + why;
         return nullptr;
     }
     return PrepareDocument(text, rel, root_, error);
 }
 
 bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& error) {
-    std::string text;
-    if (!ReadFile(contentRoot + "/build.json", text)) {
-        error = "build.json: not found in " + contentRoot;
+    std::string text, why;
+    if (!ReadRegularFile(contentRoot + "/build.json", text, why)) {
+        error = "build.json: " + why + " (in " + text::SafeUtf8(contentRoot) + ")";
         return false;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") ||
-        !doc["scenes"].is_array()) {
+    json doc;
+    if (!json_text::Parse(text, "build.json", doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() ||
+        doc.size() != 1) {
         error = "build.json: /: expected {\"scenes\": [names...]}";
+        return false;
+    }
+    if (doc["scenes"].empty()) {
+        error =
+            "build.json: /scenes: the build lists no scene; the first one is the one that starts";
         return false;
     }
     std::vector<std::string> names;
@@ -138,13 +135,20 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
         }
         std::string name = scenes[i].get<std::string>();
         if (!AssetCache::IsSafeRelativePath(name) || name.find('/') != std::string::npos) {
-            error = "build.json: /scenes/" + std::to_string(i) + ": expected a plain scene name";
+            error = "build.json: /scenes/" + std::to_string(i) +
+                    ": expected a plain scene name, not " + text::Quote(name);
             return false;
         }
-        std::string probe;
-        if (!ReadFile(contentRoot + "/scenes/" + name + ".json", probe)) {
+        struct stat st {};
+        const std::string scene = contentRoot + "/scenes/" + name + ".json";
+        if (::stat(scene.c_str(), &st) != 0) {
             error = "build.json: /scenes/" + std::to_string(i) + ": scene file scenes/" + name +
                     ".json is missing";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = "build.json: /scenes/" + std::to_string(i) + ": scenes/" + name +
+                    ".json is not a regular file";
             return false;
         }
         names.push_back(std::move(name));

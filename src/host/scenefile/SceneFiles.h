@@ -51,5 +51,7 @@ bool LoadObjectsFromText(const std::string& jsonText, const std::string& content
                          std::string& error);
 
 bool ReadFile(const std::string& path, std::string& out);
+/// The same, with `error` saying why the file could not be read ("not found", ...).
+bool ReadFile(const std::string& path, std::string& out, std::string& error);
 
 }  // namespace host::scenefile

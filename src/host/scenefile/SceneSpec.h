@@ -14,6 +14,9 @@ namespace host::scenefile {
 
 using nlohmann::json;
 
+/// `key` escaped for a JSON pointer in a message, shortened when very long.
+std::string PointerKey(const std::string& key);
+
 struct ComponentSpec {
     const reflect::ComponentInfo* info = nullptr;
     std::unique_ptr<Component> instance;
@@ -31,6 +34,7 @@ struct ObjectSpec {
     std::vector<std::unique_ptr<ObjectSpec>> children;
     ObjectSpec* parent = nullptr;
     GameObject* built = nullptr;
+    std::string usedAt;  ///< of a prefab root: " (prefab used at file: /path)" for messages
 };
 
 /// A reference value waiting for the tree to be complete.
@@ -55,6 +59,9 @@ class SceneBuilder;
 /// Parses objects and prefabs into specs, reporting the first error.
 class SpecParser {
 public:
+    /// Objects one scene (with its prefabs expanded) may build at most.
+    static constexpr int kMaxObjects = 100000;
+
     SpecParser(std::string contentRoot) : root_(std::move(contentRoot)) {}
 
     bool ParseObjects(const json& objects, const std::string& file, const std::string& path,
@@ -72,6 +79,11 @@ public:
                     const std::string& path, ObjectSpec* scope);
 
 private:
+    /// Optional string member `key` of `obj`: absent keeps `out`; another type is an error.
+    bool OptString(const json& obj, const char* key, std::string& out, const std::string& file,
+                   const std::string& path);
+    /// Optional "index" member: a whole number from 0.
+    bool OptIndex(const json& obj, int32_t& out, const std::string& file, const std::string& path);
     bool ParseObject(const json& j, const std::string& file, const std::string& path,
                      ObjectSpec* parent, ObjectSpec* scope, std::unique_ptr<ObjectSpec>& out,
                      int depth);
@@ -89,6 +101,7 @@ private:
 
     std::string root_;
     std::string error_;
+    int objectCount_ = 0;
     std::vector<DeferredRef> deferred_;
     std::vector<ObjectLink> links_;
 };

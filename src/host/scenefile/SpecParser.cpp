@@ -1,6 +1,9 @@
 #include <cmath>
+#include <limits>
 
 #include "host/core/AssetCache.h"
+#include "host/core/Text.h"
+#include "host/reflect/JsonText.h"
 #include "host/scenefile/SceneFiles.h"
 #include "host/scenefile/SceneSpec.h"
 
@@ -15,25 +18,36 @@ std::string At(const std::string& file, const std::string& path) {
 }
 
 std::string Escape(const std::string& key) {
-    // JSON pointer escaping of a key.
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
+    return PointerKey(key);
+}
+
+// A whole number that fits 32 bits (JSON also has unsigned 64-bit numbers).
+bool Int32Of(const json& v, int32_t& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t{INT32_MAX}) return false;
+        out = static_cast<int32_t>(v.get<uint64_t>());
+        return true;
     }
-    return out;
+    if (!v.is_number_integer()) return false;
+    const int64_t i = v.get<int64_t>();
+    if (i < INT32_MIN || i > INT32_MAX) return false;
+    out = static_cast<int32_t>(i);
+    return true;
+}
+
+// A finite number that a float holds (1e39 does not).
+bool FloatOf(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool NumberArray(const json& v, size_t minN, size_t maxN, float* out) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        if (!FloatOf(v[i], out[i])) return false;
     }
     return true;
 }
@@ -43,6 +57,39 @@ const char* const kObjectKeys[] = {
     "rotation", "scale", "components", "children", "prefab",           "set"};
 
 }  // namespace
+
+std::string PointerKey(const std::string& key) {
+    constexpr std::size_t kMax = 64;
+    std::string out;
+    for (char c : key.substr(0, kMax)) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    if (key.size() > kMax) out += "...";
+    return text::SafeUtf8(out);
+}
+
+bool SpecParser::OptString(const json& obj, const char* key, std::string& out,
+                           const std::string& file, const std::string& path) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_string()) return Fail(At(file, path + "/" + key), "expected a string");
+    out = it->get<std::string>();
+    return true;
+}
+
+bool SpecParser::OptIndex(const json& obj, int32_t& out, const std::string& file,
+                          const std::string& path) {
+    auto it = obj.find("index");
+    if (it == obj.end()) return true;
+    if (!Int32Of(*it, out) || out < 0)
+        return Fail(At(file, path + "/index"), "expected a whole number from 0");
+    return true;
+}
 
 bool SpecParser::ParseObjects(const json& objects, const std::string& file, const std::string& path,
                               std::vector<std::unique_ptr<ObjectSpec>>& out) {
@@ -61,6 +108,12 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
                              std::unique_ptr<ObjectSpec>& out, int depth) {
     if (depth > kMaxDepth) return Fail(At(file, path), "objects or prefabs nested too deeply");
     if (!j.is_object()) return Fail(At(file, path), "expected an object");
+    // Prefabs that use prefabs multiply: a small file could otherwise ask for more
+    // objects than memory holds.
+    if (++objectCount_ > kMaxObjects)
+        return Fail(At(file, path), "the scene would build more than " +
+                                        std::to_string(kMaxObjects) +
+                                        " objects (prefabs within prefabs?)");
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known |= it.key() == k;
@@ -74,16 +127,28 @@ bool SpecParser::ParseObject(const json& j, const std::string& file, const std::
         std::string rel = p.get<std::string>();
         if (!AssetCache::IsSafeRelativePath(rel))
             return Fail(At(file, path + "/prefab"), "expected a path inside content/");
-        std::string text;
-        if (!ReadFile(root_ + "/" + rel, text))
-            return Fail(At(file, path + "/prefab"), "prefab file '" + rel + "' not found");
-        json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) return Fail(rel, "invalid JSON");
-        if (!doc.is_object() || !doc.contains("root") || doc.size() != 1)
-            return Fail(At(rel, ""), "expected {\"root\": object}");
-        // The prefab's own body, scoped to its root for "./" references.
-        if (!ParseObjectBody(doc["root"], rel, "/root", *out, out.get(), depth + 1, false))
+        std::string text, readError;
+        if (!ReadFile(root_ + "/" + rel, text, readError))
+            return Fail(At(file, path + "/prefab"),
+                        "prefab file " + text::Quote(rel) + " " + readError);
+        // A fault inside the prefab also names the use that brought it in.
+        const std::string usedAt = " (prefab used at " + At(file, path) + ")";
+        out->usedAt = usedAt;
+        json doc;
+        std::string parseError;
+        if (!json_text::Parse(text, rel, doc, parseError)) {
+            if (error_.empty()) error_ = parseError + usedAt;
             return false;
+        }
+        if (!doc.is_object() || !doc.contains("root") || doc.size() != 1)
+            return Fail(At(rel, ""), "expected {\"root\": object}" + usedAt);
+        // The prefab's own body, scoped to its root for "./" references.
+        if (!ParseObjectBody(doc["root"], rel, "/root", *out, out.get(), depth + 1, false)) {
+            if (error_.rfind(rel + ":", 0) == 0 &&
+                error_.find(" (prefab used at ") == std::string::npos)
+                error_ += usedAt;
+            return false;
+        }
         if (!ParseObjectBody(j, file, path, *out, scope, depth, true)) return false;
         if (j.contains("set") && !ApplySets(j["set"], file, path + "/set", *out)) return false;
         return true;
@@ -125,10 +190,10 @@ bool SpecParser::ParseObjectBody(const json& j, const std::string& file, const s
         !vec3("rotation", o.rotation) || !vec3("scale", o.scale))
         return false;
     if (j.contains("layer")) {
-        const json& l = j["layer"];
-        if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+        int32_t layer = -1;
+        if (!Int32Of(j["layer"], layer) || layer < 0 || layer > 31)
             return Fail(At(file, path + "/layer"), "expected a layer number from 0 to 31");
-        o.layer = l.get<int>();
+        o.layer = layer;
     }
     if (j.contains("components")) {
         const json& cs = j["components"];
@@ -159,9 +224,10 @@ bool SpecParser::ParseComponent(const json& j, const std::string& file, const st
         return Fail(At(file, path), "expected a component {\"type\": name, fields...}");
     std::string type = j["type"].get<std::string>();
     const reflect::ComponentInfo* info = reflect::Registry::Get().FindComponent(type);
-    if (!info) return Fail(At(file, path + "/type"), "unknown component type '" + type + "'");
+    if (!info) return Fail(At(file, path + "/type"), "unknown component type " + text::Quote(type));
     if (!info->create)
-        return Fail(At(file, path + "/type"), "component type '" + type + "' cannot be created");
+        return Fail(At(file, path + "/type"),
+                    "component type " + text::Quote(type) + " cannot be created");
     ComponentSpec entry;
     entry.info = info;
     entry.instance = info->create();
@@ -194,23 +260,25 @@ bool SpecParser::ApplySets(const json& sets, const std::string& file, const std:
             !s.contains("value"))
             return Fail(At(file, p),
                         "expected {\"path\", \"component\", \"index\", \"field\", \"value\"}");
-        std::string rel = s.value("path", std::string{});
+        std::string rel, type, field;
+        int32_t index = 0;
+        if (!OptString(s, "path", rel, file, p) || !OptString(s, "component", type, file, p) ||
+            !OptString(s, "field", field, file, p) || !OptIndex(s, index, file, p))
+            return false;
         ObjectSpec* target = rel.empty() ? &root : nullptr;
         if (!target) {
             std::vector<std::unique_ptr<ObjectSpec>> none;
             target = FindPath("./" + rel, &root, none);
         }
-        if (!target) return Fail(At(file, p + "/path"), "no object '" + rel + "' in the prefab");
-        std::string type = s["component"].is_string() ? s["component"].get<std::string>() : "";
-        int index = s.value("index", 0);
+        if (!target)
+            return Fail(At(file, p + "/path"), "no object " + text::Quote(rel) + " in the prefab");
         ComponentSpec* cs = nullptr;
         int seen = 0;
         for (auto& c : target->components)
             if (c.info->name == type && seen++ == index) cs = &c;
         if (!cs)
             return Fail(At(file, p + "/component"),
-                        "no component " + type + " #" + std::to_string(index));
-        std::string field = s["field"].is_string() ? s["field"].get<std::string>() : "";
+                        "no component " + text::Quote(type) + " #" + std::to_string(index));
         const reflect::FieldDesc* f = cs->info->fields->FindField(field);
         if (!f) return Fail(At(file, p + "/field"), "unknown field of " + type);
         if (!WriteValue(s["value"], f->type, f->address(cs->info->self(cs->instance.get())), file,
@@ -246,13 +314,14 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             return true;
         case FieldKind::Int:
             if (!v.is_number_integer()) return expected();
-            if (v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-                return Fail(At(file, path), "integer out of range");
-            *static_cast<int32_t*>(addr) = v.get<int32_t>();
+            if (!Int32Of(v, *static_cast<int32_t*>(addr)))
+                return Fail(At(file, path),
+                            "expected a whole number from -2147483648 to 2147483647");
             return true;
         case FieldKind::Float:
-            if (!v.is_number() || !std::isfinite(v.get<double>())) return expected();
-            *static_cast<float*>(addr) = v.get<float>();
+            if (!v.is_number()) return expected();
+            if (!FloatOf(v, *static_cast<float*>(addr)))
+                return Fail(At(file, path), "expected a number from -3.4e38 to 3.4e38");
             return true;
         case FieldKind::String:
             if (!v.is_string()) return expected();
@@ -260,7 +329,9 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             return true;
         case FieldKind::Enum:
             if (v.is_number_integer()) {
-                t.writeEnum(addr, v.get<int32_t>());
+                int32_t n = 0;
+                if (!Int32Of(v, n)) return Fail(At(file, path), "enumeration value out of range");
+                t.writeEnum(addr, n);
                 return true;
             }
             if (v.is_string()) {
@@ -268,8 +339,8 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
                     t.writeEnum(addr, *val);
                     return true;
                 }
-                return Fail(At(file, path),
-                            "unknown name '" + v.get<std::string>() + "' of " + t.enumDesc->name);
+                return Fail(At(file, path), "unknown name " + text::Quote(v.get<std::string>()) +
+                                                " of " + t.enumDesc->name);
             }
             return expected();
         case FieldKind::Vector2:
@@ -293,16 +364,29 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
             AnimationCurve c;
             if (v.is_object()) {
                 if (!v.contains("keys")) return expected();
+                for (auto it = v.begin(); it != v.end(); ++it)
+                    if (it.key() != "keys" && it.key() != "preWrap" && it.key() != "postWrap")
+                        return Fail(At(file, path + "/" + Escape(it.key())),
+                                    "unknown key of a curve (keys, preWrap, postWrap)");
                 keys = &v["keys"];
-                std::string post = v.value("postWrap", std::string("clamp"));
-                std::string pre = v.value("preWrap", std::string("clamp"));
-                auto wrap = [](const std::string& s) {
-                    return s == "loop"       ? WrapMode::Loop
-                           : s == "pingpong" ? WrapMode::PingPong
-                                             : WrapMode::Clamp;
+                std::string post = "clamp", pre = "clamp";
+                if (!OptString(v, "postWrap", post, file, path) ||
+                    !OptString(v, "preWrap", pre, file, path))
+                    return false;
+                auto wrap = [&](const std::string& s, const char* key, WrapMode& out) {
+                    if (s == "loop")
+                        out = WrapMode::Loop;
+                    else if (s == "pingpong")
+                        out = WrapMode::PingPong;
+                    else if (s == "clamp")
+                        out = WrapMode::Clamp;
+                    else
+                        return Fail(At(file, path + "/" + key),
+                                    "expected \"clamp\", \"loop\" or \"pingpong\"");
+                    return true;
                 };
-                c.preWrapMode = wrap(pre);
-                c.postWrapMode = wrap(post);
+                if (!wrap(pre, "preWrap", c.preWrapMode) || !wrap(post, "postWrap", c.postWrapMode))
+                    return false;
             }
             if (!keys->is_array()) return expected();
             for (size_t i = 0; i < keys->size(); ++i) {
@@ -349,15 +433,24 @@ bool SpecParser::WriteValue(const json& v, const reflect::TypeDesc& t, void* add
                         "\"component\", \"arg\"}");
                 PersistentCall& call = ev.calls[i];
                 call.message = c["message"].get<std::string>();
-                call.component = c.value("component", std::string{});
+                if (!OptString(c, "component", call.component, file, p)) return false;
+                for (auto it = c.begin(); it != c.end(); ++it)
+                    if (it.key() != "target" && it.key() != "targetTag" && it.key() != "message" &&
+                        it.key() != "component" && it.key() != "arg")
+                        return Fail(At(file, p + "/" + Escape(it.key())),
+                                    "unknown key of an event call");
                 if (c.contains("arg")) {
                     const json& a = c["arg"];
+                    int32_t n = 0;
+                    float f1 = 0;
                     if (a.is_boolean())
                         call.arg = a.get<bool>();
-                    else if (a.is_number_integer())
-                        call.arg = a.get<int32_t>();
+                    else if (a.is_number_integer() && Int32Of(a, n))
+                        call.arg = n;
+                    else if (a.is_number() && !a.is_number_integer() && FloatOf(a, f1))
+                        call.arg = f1;
                     else if (a.is_number())
-                        call.arg = a.get<float>();
+                        return Fail(At(file, p + "/arg"), "number out of range");
                     else if (a.is_string())
                         call.arg = a.get<std::string>();
                     else
@@ -427,12 +520,19 @@ bool SpecParser::ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSp
         if (!d.value.contains("path") || !d.value["path"].is_string())
             return Fail(d.where, "expected {\"path\": ..., \"component\": ..., \"index\": ...}");
         path = d.value["path"].get<std::string>();
-        component = d.value.value("component", std::string{});
-        index = d.value.value("index", 0);
+        for (auto it = d.value.begin(); it != d.value.end(); ++it)
+            if (it.key() != "path" && it.key() != "component" && it.key() != "index")
+                return Fail(d.where + "/" + Escape(it.key()), "unknown key of a reference");
+        if (d.value.contains("component") && !d.value["component"].is_string())
+            return Fail(d.where + "/component", "expected a component type name");
+        if (d.value.contains("component")) component = d.value["component"].get<std::string>();
+        if (d.value.contains("index") && (!Int32Of(d.value["index"], index) || index < 0))
+            return Fail(d.where + "/index", "expected a whole number from 0");
     }
     ObjectSpec* target = FindPath(path, d.scope, roots);
     if (!target)
-        return Fail(d.where, "reference '" + path + "' does not name an object of the scene");
+        return Fail(d.where,
+                    "reference " + text::Quote(path) + " does not name an object of the scene");
     if (!d.type) {  // interface event call target
         links_.push_back({nullptr, nullptr, target, static_cast<PersistentCall*>(d.field)});
         return true;
@@ -449,14 +549,18 @@ bool SpecParser::ResolveOne(DeferredRef& d, std::vector<std::unique_ptr<ObjectSp
         }
     }
     d.type->assignComponent(d.field, nullptr);
-    return Fail(d.where, "object '" + path + "' has no " +
-                             (component.empty() ? d.type->refTypeName : component) +
+    return Fail(d.where, "object " + text::Quote(path) + " has no " +
+                             (component.empty() ? d.type->refTypeName : text::Quote(component)) +
                              (index ? " #" + std::to_string(index) : ""));
 }
 
 bool SpecParser::ResolveReferences(std::vector<std::unique_ptr<ObjectSpec>>& roots) {
     for (auto& d : deferred_)
-        if (!ResolveOne(d, roots)) return false;
+        if (!ResolveOne(d, roots)) {
+            if (d.scope && error_.find(" (prefab used at ") == std::string::npos)
+                error_ += d.scope->usedAt;
+            return false;
+        }
     deferred_.clear();
     return true;
 }

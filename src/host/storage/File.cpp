@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,44 @@ bool File::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+}  // namespace
+
+StorageStatus File::CheckRegular(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return StorageStatus::Fail(StorageError::NotFound, "no file " + path);
+        return IoFailure("cannot inspect", path, errno);
+    }
+    if (S_ISREG(st.st_mode)) return StorageStatus::Ok();
+    return StorageStatus::Fail(StorageError::Io,
+                               path + " is " + KindOf(st.st_mode) + ", not a regular file");
+}
+
+int File::RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // mkstemp's six characters follow the prefix.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (!entry.is_regular_file(ec)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 StorageStatus File::Delete(const std::string& path) {
     if (::unlink(path.c_str()) == 0) {
         if (DeleteObserver()) DeleteObserver()(path);
@@ -111,12 +150,14 @@ StorageStatus File::Delete(const std::string& path) {
 
 StorageResult<std::vector<std::uint8_t>> File::ReadAllBytes(const std::string& path,
                                                             std::size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a FIFO without a writer must not wait.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return IoFailure("cannot open", path, errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return IoFailure("cannot inspect", path, errno);
     if (!S_ISREG(st.st_mode)) {
-        return StorageStatus::Fail(StorageError::Io, "not a regular file: " + path);
+        return StorageStatus::Fail(StorageError::Io,
+                                   path + " is " + KindOf(st.st_mode) + ", not a regular file");
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         return StorageStatus::Fail(StorageError::Format, path + " is " +

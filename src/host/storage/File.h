@@ -16,10 +16,19 @@ public:
     /// True when a regular file (or a link to one) is at `path`.
     static bool Exists(const std::string& path);
 
+    /// Ok when a regular file is at `path`; NotFound when nothing is there; Io naming what
+    /// is there otherwise (a FIFO or a device would block a read or never end).
+    static StorageStatus CheckRegular(const std::string& path);
+
+    /// Removes the temporary files that a WriteAllBytesAtomic of `path` left behind when
+    /// the program was killed mid-write ("<path>.tmp-XXXXXX"); returns how many.
+    static int RemoveStaleTemporaries(const std::string& path);
+
     /// Removes the file. A file that is not there counts as deleted (Ok).
     static StorageStatus Delete(const std::string& path);
 
-    /// The whole file. NotFound when it is missing; files above `maxBytes` are refused
+    /// The whole file. NotFound when it is missing; Io when it is not a regular file (a
+    /// FIFO, a device, a folder: never waited on); files above `maxBytes` are refused
     /// (Format) so that a foreign file cannot make us allocate without bound.
     static StorageResult<std::vector<std::uint8_t>> ReadAllBytes(
         const std::string& path, std::size_t maxBytes = kDefaultMaxBytes);

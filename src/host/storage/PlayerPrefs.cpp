@@ -72,6 +72,8 @@ StorageStatus ParseInto(const std::string& path, const std::vector<std::uint8_t>
             if (section[0] == 'f' && FloatFromJson(j, f)) {
                 values[key] = f;
             } else if (section[0] == 'i' && j.is_number_integer() &&
+                       !(j.is_number_unsigned() &&
+                         j.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) &&
                        j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                        j.get<std::int64_t>() <= std::numeric_limits<int>::max()) {
                 values[key] = j.get<int>();
@@ -92,6 +94,7 @@ void EnsureLoaded(PrefsState& s) {
     s.values.clear();
     s.loadStatus = StorageStatus::Ok();
     const std::string path = PlayerPrefs::FilePath();
+    File::RemoveStaleTemporaries(path);  // left by a run killed while it stored them
     auto bytes = File::ReadAllBytes(path, 1u << 20);
     if (!bytes) {
         if (bytes.status().error() != StorageError::NotFound) s.loadStatus = bytes.status();

@@ -1,24 +1,26 @@
 #include "host/ui/Sprite.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
 
 namespace host {
 
 bool ReadPngSize(const std::string& fullPath, int& width, int& height, std::string& error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = fullPath + ": cannot be opened";
+    std::string bytes, why;
+    if (!ReadRegularFile(fullPath, bytes, why)) {
+        error = fullPath + ": cannot be opened: " + why;
         return false;
     }
     // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4), big-endian.
     unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
+    std::memcpy(h, bytes.data(), std::min(bytes.size(), sizeof h));
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() != sizeof h || !std::equal(kSig, kSig + 8, h) || h[12] != 'I' || h[13] != 'H' ||
+    if (bytes.size() < sizeof h || !std::equal(kSig, kSig + 8, h) || h[12] != 'I' || h[13] != 'H' ||
         h[14] != 'D' || h[15] != 'R') {
         error = fullPath + ": not a PNG picture";
         return false;
@@ -47,8 +49,12 @@ std::string RelativeToContent(const std::string& fullPath) {
 }
 
 std::unique_ptr<Sprite> LoadFromJson(const std::string& fullPath, std::string& error) {
-    std::ifstream in(fullPath);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text, why;
+    if (!ReadRegularFile(fullPath, text, why)) {
+        error = fullPath + ": cannot be read: " + why;
+        return nullptr;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = fullPath + ": not a JSON object";
         return nullptr;

@@ -1,6 +1,7 @@
 // The runner as a player starts it: whole runs on the shipped content or on a broken
 // copy of it, with their exit status, narration and trace.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "app/Runner.h"
+#include "flow/save/SaveFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +108,7 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
     };
     const Case cases[] = {
         {"scenes/MainMenu.json", "{\"objects\": [", "",
-         "scenes/MainMenu.json: invalid JSON at byte"},
+         "scenes/MainMenu.json: invalid JSON at line 1, column 14 (byte 13): "},
         {"scenes/Chapter3.json",
          R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})", "Chapter3",
          "scenes/Chapter3.json: /objects/0/components/0/type: unknown component type 'Nope'"},
@@ -117,15 +119,32 @@ TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
          "object of the scene"},
         {"build.json", R"({"scenes": ["MainMenu", "Missing"]})", "",
          "build.json: /scenes/1: scene file scenes/Missing.json is missing"},
+        {"build.json", R"({"scenes": []})", "", "build.json: /scenes: the build lists no scene"},
+        {"build.json", "{\"scenes\": [\"MainMenu\",]}", "",
+         "build.json: invalid JSON at line 1, column 24 (byte 23): "},
+        {"prefabs/Player.json", "{\"root\": {\"name\": 1e999}}", "Chapter3",
+         "prefabs/Player.json: invalid JSON at line 1, column 19 (byte 18): number overflow "
+         "parsing '1e999'; near '{\"root\": {\"name\": 1e999}}' (prefab used at "
+         "scenes/Chapter3.json: /objects/0)"},
+        {"scenes/Loading.json", std::string("\xFF\xFE{\0\"\0o\0", 8), "Loading",
+         "scenes/Loading.json: invalid JSON at line 1, column 1 (byte 0): "},
+        {"scenes/Loading.json", "{\"objects\": [{\"name\": \"caf\xE9\"}]}", "Loading",
+         "scenes/Loading.json: invalid JSON at line 1, column "},
+        {"clips/intro.json", "{\"length\": 1,\n \"curves\": [}", "IntroScene",
+         "scenes/IntroScene.json: /objects/0/components/3/clip: clips/intro.json: invalid JSON "
+         "at line 2, column 13 (byte 26): "},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "content");
         std::string content = BrokenContent(c.file, c.text);
         err.str("");
-        std::vector<std::string> args{"--headless", "--frames", "3", "--content", content};
+        const fs::path trace = dir / "trace.jsonl";
+        std::vector<std::string> args{"--headless", "--frames", "3",           "--content",
+                                      content,      "--trace",  trace.string()};
         if (!c.scene.empty()) args.insert(args.end(), {"--scene", c.scene});
         EXPECT_EQ(Run(args), 2) << c.file;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NO_THROW(Trace(trace)) << "every trace line is JSON";
     }
 }
 
@@ -136,14 +155,178 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--bogus"},
                                           {"--scene", "Nowhere"},
                                           {"--input", "/no/such/timeline.json"},
+                                          {"--seconds", "inf"},
+                                          {"--seconds", "nan"},
+                                          {"--seconds", "1e300"},
+                                          {"--seconds", "1e400"},
+                                          {"--seconds", "0x10"},
+                                          {"--frames", "1e30"},
+                                          {"--frames", "2.5"},
+                                          {"--frame-time", "nan"},
+                                          {"--frame-time", "1e-300"},
+                                          {"--seed", "4294967296"},
+                                          {"--seed", "1.5"},
+                                          {"--trace-sample", "1e30"},
                                           {"--network", "cable"},
                                           {"--ads-ready", "1"},
                                           {"--ads-result", "Watched"},
-                                          {"--ads-delay", "-1"}}) {
+                                          {"--ads-delay", "-1"},
+                                          {"--ads-delay", "1e300"}}) {
         err.str("");
-        EXPECT_EQ(Run(args), 2) << args[0];
+        EXPECT_EQ(Run(args), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(err.str().empty());
     }
+    // A name of any length or bytes is shown short and safe.
+    err.str("");
+    EXPECT_EQ(Run({"--scene", std::string(1u << 20, 'x') + "\xFF"}), 2);
+    EXPECT_LT(err.str().size(), 300u) << err.str().substr(0, 300);
+    EXPECT_NE(err.str().find("(1048577 bytes) is not in the build list"), std::string::npos);
+}
+
+/// The bytes of `p`, or empty when it cannot be read.
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A damaged save must never end the game: its error names the fault with the bytes
+// quoted safely, the trace and the narration go on, and both files stay for inspection.
+TEST_F(RunnerTest, EverySingleByteDamageOfASaveFileIsSurvivedAndBothFilesKept) {
+    fs::path data = dir / "data";
+    PrioGameData info;
+    info.currentLevel = 2;
+    info.currentPart = "SaveHall";
+    info.keysToKill = 1;
+    TheSaveGame save;
+    save.iActs = {{0, true, true}, {1, false, true}};
+    save.trigs = {{0, true, false}};
+    const auto infoBytes = EncodeSaveRecord(info);
+    const auto saveBytes = EncodeSaveRecord(save);
+    fs::path timeline = dir / "continue.json";
+    std::ofstream(timeline)
+        << R"([{"at": 0.05, "send": {"tag": "Gamemaster", "message": "Continue"}}])";
+    fs::path trace = dir / "trace.jsonl";
+    const std::uint8_t damages[] = {0xFF, 0x80, 0x00, 0xC3, 0x7F};
+    for (int which = 0; which < 2; ++which) {
+        const auto& clean = which == 0 ? infoBytes : saveBytes;
+        for (size_t at = 0; at < clean.size(); ++at) {
+            std::string damaged(clean.begin(), clean.end());
+            damaged[at] = static_cast<char>(damages[at % std::size(damages)]);
+            if (damaged[at] == static_cast<char>(clean[at])) damaged[at] ^= 0x55;
+            fs::create_directories(data);
+            std::string good0(infoBytes.begin(), infoBytes.end());
+            std::string good1(saveBytes.begin(), saveBytes.end());
+            std::string files[2] = {which == 0 ? damaged : good0, which == 1 ? damaged : good1};
+            std::ofstream(data / "DunGameInfo.dat", std::ios::binary) << files[0];
+            std::ofstream(data / "DunSaveGame.dat", std::ios::binary) << files[1];
+            out.str("");
+            err.str("");
+            // The game-info file is read at start; the save-game file when a chapter continues.
+            std::vector<std::string> args{"--headless", "--seconds", which == 0 ? "0.1" : "1.3",
+                                          "--input", timeline.string()};
+            if (at % 2 == 0) args.insert(args.end(), {"--trace", trace.string()});
+            ASSERT_EQ(Run(args), 0) << "file " << which << " byte " << at << ": " << err.str();
+            if (at % 2 == 0) {
+                auto lines = Trace(trace);
+                ASSERT_FALSE(lines.empty());
+                EXPECT_EQ(lines.back()["event"], "end") << "byte " << at;
+            }
+            EXPECT_NE(out.str().find("end after"), std::string::npos) << "byte " << at;
+            EXPECT_EQ(Bytes(data / "DunGameInfo.dat"), files[0]) << "byte " << at;
+            EXPECT_EQ(Bytes(data / "DunSaveGame.dat"), files[1]) << "byte " << at;
+        }
+    }
+}
+
+// A FIFO would block a read for good: content, timelines, save and preference files
+// that are not regular files are refused with a clear error, and nothing waits.
+TEST_F(RunnerTest, FifosInPlaceOfFilesAreRefusedNotWaitedOn) {
+    auto fifo = [](const fs::path& p) {
+        fs::remove(p);
+        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p;
+    };
+    {
+        std::string content = BrokenContent("prefabs/Player.json", "");
+        fifo(fs::path(content) / "prefabs/Player.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--content", content, "--scene", "Chapter3"}),
+                  2);
+        EXPECT_NE(err.str().find("prefab file 'prefabs/Player.json' is a FIFO, not a regular file"),
+                  std::string::npos)
+            << err.str();
+    }
+    {
+        fs::remove_all(dir / "content");
+        std::string content = BrokenContent("sounds/interaction/box_open.json", "");
+        fifo(fs::path(content) / "sounds/interaction/box_open.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--content", content, "--scene", "Chapter3"}),
+                  2);
+        EXPECT_NE(err.str().find("box_open.json: /: cannot be read: is a FIFO, not a regular file"),
+                  std::string::npos)
+            << err.str();
+    }
+    {
+        fifo(dir / "timeline.json");
+        err.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3", "--input", (dir / "timeline.json").string()}),
+                  2);
+        EXPECT_NE(err.str().find("timeline.json: is a FIFO, not a regular file"), std::string::npos)
+            << err.str();
+    }
+    for (const char* name : {"DunGameInfo.dat", "DunSaveGame.dat", "prefs.json"}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fifo(dir / "data" / name);
+        out.str("");
+        EXPECT_EQ(Run({"--headless", "--frames", "3"}), 0) << name;
+        EXPECT_NE(out.str().find(std::string(name) + " is a FIFO, not a regular file"),
+                  std::string::npos)
+            << name << ": " << out.str();
+    }
+}
+
+// A save killed half-way leaves temporary files; the next start clears them and only them.
+TEST_F(RunnerTest, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    fs::create_directories(dir / "data");
+    for (const char* name : {"DunGameInfo.dat.tmp-a1B2c3", "DunSaveGame.dat.tmp-XyZ123",
+                             "DunSaveGame.dat.tmp-toolong1", "notes.tmp-abcdef"})
+        std::ofstream(dir / "data" / name) << "partial";
+    EXPECT_EQ(Run({"--headless", "--frames", "3"}), 0) << err.str();
+    EXPECT_FALSE(fs::exists(dir / "data" / "DunGameInfo.dat.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "DunSaveGame.dat.tmp-XyZ123"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "DunSaveGame.dat.tmp-toolong1"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "notes.tmp-abcdef"));
+}
+
+// A data folder whose path is not UTF-8: the saves are traced and narrated with the
+// bad bytes written as hex.
+TEST_F(RunnerTest, ADataFolderPathThatIsNotUtf8IsTracedSafely) {
+    const fs::path data = dir / "d\xFF\xFEta";
+    fs::path trace = dir / "trace.jsonl";
+    std::vector<std::string> args{"--headless",
+                                  "--seconds",
+                                  "4",
+                                  "--input",
+                                  std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json",
+                                  "--trace",
+                                  trace.string(),
+                                  "--data-dir",
+                                  data.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+    ASSERT_EQ(RunGame(o, out, err), 0) << err.str();
+    bool saved = false;
+    for (auto& j : Trace(trace))
+        if (j["event"] == "file")
+            saved = j["path"].get<std::string>().find("/d") != std::string::npos;
+    EXPECT_TRUE(saved);
+    EXPECT_NE(out.str().find("d\\xFF\\xFEta/DunGameInfo.dat"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ TEST_F(SaveToolTest, ShowOfOneFileFindsItsRecordType) {
     EXPECT_EQ(j.at("value").at("trigs"), nlohmann::json::array());
 }
 
+// Mono's file with null list entries: shown where they stand; the game skips them.
+TEST_F(SaveToolTest, ShowPrintsNullListEntriesWhereTheyStand) {
+    const ToolRun r = Tool({"show", std::string(DUNMOOR_SOURCE_DIR) +
+                                        "/tests/flow/save/golden/save_null_entries.dat"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto value = r.json().at("value");
+    EXPECT_EQ(value.at("iActs"),
+              nlohmann::json::parse(R"([{"index":1,"isDone":true,"isActive":true},
+        null, {"index":2,"isDone":false,"isActive":false}, null, null])"));
+    EXPECT_EQ(value.at("trigs"), nlohmann::json::parse("[null]"));
+}
+
 TEST_F(SaveToolTest, CheckFailsOnADamagedFileWithTheOffset) {
     ASSERT_EQ(Tool({"check", "--data-dir", dir()}).code, 0);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "flow/save/SaveFiles.h"
 #include "host/storage/NrbfStreams.h"
@@ -52,6 +53,14 @@ TEST(ReaderVariants, PrioGameDataFromOtherWriters) {
         PrioValues(s,
                    [](Stream& v) { v.Library(5, "Late, Version=1.0.0.0").StoryStates(4, 5, 1); });
         cases.push_back({"enum with a positive id and a library inside its slot", s.End()});
+    }
+    {
+        // The member's type names library 5, which is declared only inside its slot.
+        Stream s;
+        s.Header(1).Library(2).Class(1, "PrioGameData", PrioMembers(5), 2);
+        PrioValues(s,
+                   [](Stream& v) { v.Library(5, "Late, Version=1.0.0.0").StoryStates(4, 5, 1); });
+        cases.push_back({"a member type's library declared in the member's slot", s.End()});
     }
     {
         auto members = PrioMembers(2);
@@ -167,6 +176,67 @@ TEST(ReaderVariants, ExtraMembersFailUnlessSkippingIsAskedFor) {
     const auto lenient = DecodeSaveRecord<PrioGameData>(s.bytes, skip);
     ASSERT_TRUE(lenient.ok()) << lenient.status().ToString();
     EXPECT_EQ(*lenient, Expected());
+}
+
+// A BinaryLibrary record may stand wherever a record may: in a member's slot, in an
+// array's element slot, between records, each just before the class that names it.
+TEST(ReaderVariants, LibraryRecordsWhereverARecordMayStand) {
+    std::vector<SaveCase> cases;
+    {
+        Stream s;
+        s.Header(1).Library(2).SaveGame(1, 2);
+        s.Library(8, "Second, Version=0.0.0.0").List(3, 2);  // iActs: library, then the list
+        s.Library(9, "Third, Version=0.0.0.0").ObjSaveArray(4, 2, 9);             // _items
+        s.Library(10, "Fourth, Version=0.0.0.0").ObjSave(6, 10, 3, true, false);  // element 0
+        s.Library(11, "Fifth, Version=0.0.0.0").ClassWithId(7, 6).I32(-1).U8(0).U8(1);
+        s.I32(2).I32(2);  // _size, _version
+        s.Null();         // trigs
+        s.Library(12, "Sixth, Version=0.0.0.0").End();
+        cases.push_back({"libraries in member, array and element slots, and last", s, {kTwo, {}}});
+    }
+    {
+        Stream s;
+        s.Header(1).Library(2).SaveGame(1, 2).Ref(3).Ref(3);
+        s.Library(8, "Second, Version=0.0.0.0");
+        s.List(3, 2).Ref(4).I32(1).I32(1);
+        s.Library(9, "Third, Version=0.0.0.0");
+        s.ObjSaveArray(4, 1, 9).Ref(5);
+        s.Library(10, "Fourth, Version=0.0.0.0").ObjSave(5, 10, 3, true, false).End();
+        cases.push_back({"libraries between referenced records", s, {{kTwo[0]}, {kTwo[0]}}});
+    }
+    for (const SaveCase& c : cases) {
+        auto got = DecodeSaveRecord<TheSaveGame>(c.stream.bytes);
+        ASSERT_TRUE(got.ok()) << c.what << ": " << got.status().ToString();
+        EXPECT_EQ(*got, c.expected) << c.what;
+    }
+    // A member type's library that the stream never declares is still refused.
+    Stream s;
+    s.Header(1).Library(2).Class(1, "PrioGameData", PrioMembers(5), 2);
+    PrioValues(s, [](Stream& v) { v.StoryStates(4, 2, 1); });
+    const auto got = DecodeSaveRecord<PrioGameData>(s.End().bytes);
+    EXPECT_NE(got.status().message().find("library id 5 is never declared"), std::string::npos)
+        << got.status().ToString();
+}
+
+// A newer game's file carries members this one does not have: the game reads it as
+// Mono does, ignoring them, and still refuses classes it does not know the layout of.
+TEST(ReaderVariants, TheGameIgnoresExtraMembersOfANewerFile) {
+    auto members = PrioMembers(2);
+    members.insert(members.begin() + 2, m::Class("newer", "ObjSave", 2));
+    members.push_back(m::Int32("extraCount"));
+    Stream s;
+    s.Header(1).Library(2).Class(1, "PrioGameData", members, 2);
+    s.I32(4).Str(3, "SaveHall");
+    s.Library(7, "Newer, Version=9.0.0.0").ObjSave(5, 7, 0, false, false);  // "newer"
+    s.U8(0).U8(1).StoryStates(-4, 2, 1).I32(2).U8(1).I32(99).End();
+    const std::string dir = ::testing::TempDir() + "/dunmoor-newer-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/DunGameInfo.dat";
+    ASSERT_TRUE(host::File::WriteAllBytesAtomic(path, s.bytes));
+    auto got = ReadSaveFile<PrioGameData>(path);
+    ASSERT_TRUE(got.ok()) << got.status().ToString();
+    EXPECT_EQ(*got, Expected());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

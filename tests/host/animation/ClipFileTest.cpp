@@ -79,7 +79,12 @@ TEST_F(ClipFileTest, BadClipFilesAreRefusedNamingFileAndPath) {
         {R"({"length": 1, "events": [{"time": 0.5, "message": "M", "arg": [1]}]})",
          "/events/0/arg"},
         {R"([1, 2])", "/: expected an object"},
-        {R"({"length": 1,)", "not valid JSON"},
+        {R"({"length": 1,)", "invalid JSON at line 1, column 14 (byte 13)"},
+        {R"({"length": 1e39})", "/length: expected a number from -3.4e38 to 3.4e38"},
+        {R"({"length": 1, "events": [{"time": 0.5, "message": "M", "arg": 4294967296}]})",
+         "/events/0/arg: expected a whole number from -2147483648 to 2147483647"},
+        {R"({"length": 1, "events": [{"time": 0.5, "message": "M", "arg": -1e39}]})",
+         "/events/0/arg: expected a number from"},
     };
     auto dir = std::filesystem::temp_directory_path() / "dunmoor_clip_test";
     std::filesystem::create_directories(dir);

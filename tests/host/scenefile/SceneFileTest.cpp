@@ -177,7 +177,9 @@ TEST_F(SceneFileTest, ErrorsNameFilePathAndExpectation) {
     }
     std::string error;
     EXPECT_FALSE(Load("{\"objects\": [", error));
-    EXPECT_NE(error.find("invalid JSON at byte"), std::string::npos) << error;
+    EXPECT_NE(error.find("(snippet): invalid JSON at line 1, column 14 (byte 13): "),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(SceneFileTest, PrefabsWithOverridesAndLocalReferences) {

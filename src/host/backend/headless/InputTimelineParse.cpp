@@ -1,12 +1,15 @@
 // Strict reading of input timelines: every key is known, every value checked, and
 // an error names the event by index and the key at fault.
 #include <algorithm>
-#include <fstream>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/backend/headless/InputTimeline.h"
+#include "host/core/FileText.h"
+#include "host/core/Text.h"
 #include "host/input/InputService.h"
+#include "host/reflect/JsonText.h"
 
 namespace host::headless {
 
@@ -48,12 +51,18 @@ class Reader {
 public:
     explicit Reader(size_t index) : where_("event " + std::to_string(index)) {}
     bool Fail(const std::string& key, const std::string& what) {
-        if (error.empty()) error = where_ + ": " + key + ": " + what;
+        // Keys come from the file: a very long one is shortened.
+        if (error.empty())
+            error = where_ + ": " +
+                    text::SafeUtf8(key.size() > 64 ? key.substr(0, 64) + "..." : key) + ": " + what;
         return false;
     }
+    // Times, pixels and readings: far beyond this is a typo, and would overflow later.
+    static constexpr double kMaxNumber = 1e7;
     bool Number(const json& v, const std::string& key, double& out) {
         if (!v.is_number()) return Fail(key, "expected a number");
         out = v.get<double>();
+        if (!(std::fabs(out) <= kMaxNumber)) return Fail(key, "expected a number from -1e7 to 1e7");
         return true;
     }
     bool Float(const json& v, const std::string& key, float& out) {
@@ -64,7 +73,9 @@ public:
     }
     bool Int(const json& v, const std::string& key, int& out, int lo, int hi) {
         if (!v.is_number_integer()) return Fail(key, "expected a whole number");
-        auto i = v.get<int64_t>();
+        // Unsigned 64-bit values beyond the signed range must not wrap into it.
+        const bool huge = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX};
+        auto i = huge ? INT64_MAX : v.get<int64_t>();
         if (i < lo || i > hi)
             return Fail(key, "expected " + std::to_string(lo) + " to " + std::to_string(hi));
         out = static_cast<int>(i);
@@ -78,16 +89,18 @@ public:
     bool Point(const json& v, const std::string& key, Vector2& out) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             return Fail(key, "expected [x, y] in pixels");
-        out = {v[0].get<float>(), v[1].get<float>()};
-        return true;
+        return Float(v[0], key + "/0", out.x) && Float(v[1], key + "/1", out.y);
     }
     /// Only the listed keys, each of the listed ones in `required` present.
     bool Object(const json& v, const std::string& key, std::initializer_list<const char*> allowed,
                 std::initializer_list<const char*> required) {
         if (!v.is_object()) return Fail(key, "expected an object");
-        for (auto& [k, _] : v.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& k = it.key();
+            if (std::none_of(allowed.begin(), allowed.end(),
+                             [&k](const char* a) { return k == a; }))
                 return Fail(key + "/" + k, "unknown key");
+        }
         for (const char* r : required)
             if (!v.contains(r)) return Fail(key + "/" + r, "missing");
         return true;
@@ -163,11 +176,15 @@ bool ReadSend(Reader& r, const json& v, Event& e) {
         const json& a = v["arg"];
         if (a.is_boolean())
             e.arg = a.get<bool>();
-        else if (a.is_number_integer())
-            e.arg = static_cast<int32_t>(a.get<int64_t>());
-        else if (a.is_number())
-            e.arg = a.get<float>();
-        else if (a.is_string())
+        else if (a.is_number_integer()) {
+            int n = 0;
+            if (!r.Int(a, "send/arg", n, INT32_MIN, INT32_MAX)) return false;
+            e.arg = static_cast<int32_t>(n);
+        } else if (a.is_number()) {
+            float f = 0;
+            if (!r.Float(a, "send/arg", f)) return false;
+            e.arg = f;
+        } else if (a.is_string())
             e.arg = a.get<std::string>();
         else
             return r.Fail("send/arg", "expected true/false, a number or a text");
@@ -262,8 +279,8 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
             if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
                 !v[2].is_number())
                 return r.Fail(k, "expected [x, y, z] in g");
-            e.vec = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-            return true;
+            return r.Float(v[0], k + "/0", e.vec.x) && r.Float(v[1], k + "/1", e.vec.y) &&
+                   r.Float(v[2], k + "/2", e.vec.z);
         case Kind::Head:
             return r.Object(v, k, {"yaw", "pitch", "roll"}, {}) &&
                    (!v.contains("yaw") || r.Float(v["yaw"], "head/yaw", e.vec.x)) &&
@@ -313,10 +330,11 @@ bool ReadEvent(const json& j, size_t index, Event& e, std::string& error) {
                 "network, ads)";
         return false;
     }
-    for (auto& [k, _] : j.items()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
         bool known = k == "at" || k == "frame" || k == "comment" || k == action->key ||
                      std::any_of(action->modifiers.begin(), action->modifiers.end(),
-                                 [&](const char* m) { return k == m; });
+                                 [&k](const char* m) { return k == m; });
         if (!known) r.Fail(k, "unknown key for a \"" + std::string(action->key) + "\" event");
     }
     e.kind = action->kind;
@@ -330,15 +348,13 @@ bool ReadEvent(const json& j, size_t index, Event& e, std::string& error) {
 bool InputTimeline::Parse(std::string_view text, std::string& error) {
     events_.clear();
     Rewind();
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        return false;
-    }
+    json root;
+    if (!json_text::Parse(text, "", root, error)) return false;
     if (root.is_object()) {
         for (auto& [k, _] : root.items())
             if (k != "events") {
-                error = k + ": unknown key (the file is a list of events, or {\"events\": [...]})";
+                error = text::SafeUtf8(k.size() > 64 ? k.substr(0, 64) + "..." : k) +
+                        ": unknown key (the file is a list of events, or {\"events\": [...]})";
                 return false;
             }
         root = root.value("events", json::array());
@@ -355,16 +371,15 @@ bool InputTimeline::Parse(std::string_view text, std::string& error) {
 }
 
 bool InputTimeline::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, why;
+    const std::string name = text::SafeUtf8(path);
+    if (!ReadRegularFile(path, text, why)) {
         events_.clear();
-        error = path + ": cannot be read";
+        error = name + ": " + (why == "not found" ? "cannot be read: not found" : why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), error)) {
-        error = path + ": " + error;
+    if (!Parse(text, error)) {
+        error = name + ": " + error;
         return false;
     }
     return true;

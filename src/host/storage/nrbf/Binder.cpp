@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/storage/nrbf/Graph.h"
+#include "host/storage/nrbf/Utf8.h"
 #include "host/storage/nrbf/Wire.h"
 
 namespace host::nrbf {
@@ -24,15 +25,6 @@ struct Binding {
     bool direct = false;
     std::uint32_t mapStart = 0;
 };
-
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
 
 // Wire types a member of this kind may be declared with; the slot itself is checked too.
 bool Compatible(const MemberInfo& info, const MemberDesc& m) {
@@ -129,6 +121,7 @@ private:
         const MemberInfo& info = g_.members[meta.firstMember + i];
         if (index < 0) {
             if (options_.skipUnknownMembers) {
+                Note(Quote(owner) + " member " + Quote(info.name) + " ignored");
                 map_.push_back(kSkip);
                 return true;
             }
@@ -454,6 +447,9 @@ private:
             if (s.tag == SlotTag::Null || s.tag == SlotTag::NullRun) {
                 const auto n = static_cast<std::size_t>(s.tag == SlotTag::Null ? 1 : s.value);
                 nulls += std::min(n, size - pos);
+                if (options_.nullEntries != nullptr)
+                    for (std::size_t k = pos; k < std::min(pos + n, size); ++k)
+                        options_.nullEntries->push_back({m.name, k});
                 pos += n;
                 continue;
             }

@@ -42,6 +42,14 @@ struct ReadOptions {
     bool skipUnknownMembers = false;
     /// When set, receives one line per tolerated oddity ("trigs: null list read as empty").
     std::vector<std::string>* notes = nullptr;
+    /// A null entry of a list, where it stood in the file: the member's name and the
+    /// entry's position in the file's list (the decoded vector leaves it out).
+    struct NullEntry {
+        std::string list;
+        std::size_t index;
+    };
+    /// When set, receives every null list entry, in file order.
+    std::vector<NullEntry>* nullEntries = nullptr;
 };
 
 /// Replaces `out` with the stream for `object`, an instance of `type`. `library` is the

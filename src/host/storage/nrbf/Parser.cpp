@@ -49,16 +49,6 @@ int PrimitiveSize(std::uint8_t prim) {
     }
 }
 
-std::string Quote(std::string_view s) {
-    constexpr std::size_t kMax = 80;
-    std::string out;
-    out += '\'';
-    out += s.substr(0, kMax);
-    if (s.size() > kMax) out += "...";
-    out += '\'';
-    return out;
-}
-
 bool Parser::Header() {
     std::uint8_t code = 0;
     std::int32_t headerId = 0, major = 0, minor = 0;
@@ -96,6 +86,9 @@ bool Parser::TopLevel() {
     if (Left() != 0) {
         return Fail(Pos(), std::to_string(Left()) + " bytes after MessageEnd");
     }
+    for (const auto& [id, at] : pendingLibraries_)
+        if (libraries_.Find(id) == nullptr)
+            return Fail(at, "library id " + std::to_string(id) + " is never declared");
     return true;
 }
 

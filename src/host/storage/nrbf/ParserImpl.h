@@ -10,6 +10,7 @@
 
 #include "host/storage/nrbf/Graph.h"
 #include "host/storage/nrbf/IdMap.h"
+#include "host/storage/nrbf/Utf8.h"
 
 namespace host::nrbf::detail {
 
@@ -18,8 +19,7 @@ inline constexpr std::uint32_t kNoRecord = UINT32_MAX;
 bool IsObjectRecord(std::uint8_t code);
 // Bytes a primitive takes on the wire; 0 for variable-size ones, -1 for invalid codes.
 int PrimitiveSize(std::uint8_t prim);
-// 's', shortened when long, for messages.
-std::string Quote(std::string_view s);
+using nrbf::Quote;
 
 // Every length and count is checked against the bytes that are left before anything is
 // allocated for it, and every member value takes at least one byte, so memory stays
@@ -172,6 +172,10 @@ private:
     IdMap<std::uint32_t> metaById_;
     std::vector<std::int32_t> librariesNamed_;  // by the metadata being parsed
     bool recordLibraries_ = false;
+    // Libraries that member types name before the stream declares them (a writer may put
+    // the BinaryLibrary record just before the member's value); checked at MessageEnd.
+    std::vector<std::pair<std::int32_t, std::size_t>> pendingLibraries_;
+    bool metadataHasPending_ = false;
     std::int32_t lastMetaId_ = 0;
     std::uint32_t lastMeta_ = kNoRecord;
 };

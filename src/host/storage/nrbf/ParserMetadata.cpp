@@ -22,10 +22,13 @@ bool Parser::ClassMetadata(std::uint8_t code, std::size_t start, std::int32_t& i
     } else {
         librariesNamed_.clear();
         recordLibraries_ = true;
+        metadataHasPending_ = false;
         const bool parsed = ParseMetadata(code, start, meta);
         recordLibraries_ = false;
         if (!parsed) return false;
-        if (typed) Remember(code, body, meta);
+        // A layout naming a library not yet declared is not reused: its check is this
+        // stream's own.
+        if (typed && !metadataHasPending_) Remember(code, body, meta);
     }
     if (!metaById_.Insert(id, static_cast<std::uint32_t>(g_.metas.size()))) {
         return Fail(start, "object id " + std::to_string(id) + " used twice");
@@ -156,7 +159,11 @@ bool Parser::TypeInfo(std::uint8_t binaryType, std::uint8_t& primitive,
             std::int32_t library = 0;
             if (!Lps(typeName, "class type name")) return false;
             const std::size_t libAt = Pos();
-            return I32(library, "library id") && KnownLibrary(library, libAt);
+            if (!I32(library, "library id")) return false;
+            if (libraries_.Find(library) != nullptr) return KnownLibrary(library, libAt);
+            pendingLibraries_.emplace_back(library, libAt);
+            metadataHasPending_ = true;
+            return true;
         }
         default: return true;
     }

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/storage/nrbf/Utf8.h"
 #include "host/storage/nrbf/Wire.h"
 
 namespace host::nrbf {
 namespace {
 
 using namespace wire;
-
-std::string Quote(std::string_view s) {
-    std::string out;
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
 
 struct Layouts {
     std::span<const ClassDesc* const> roots;

@@ -73,4 +73,28 @@ std::string SanitizeUtf8(std::string_view s) {
     return out;
 }
 
+std::string Quote(std::string_view s, std::size_t maxBytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out = "'";
+    std::size_t i = 0;
+    while (i < s.size() && i < maxBytes) {
+        const auto b = static_cast<std::uint8_t>(s[i]);
+        const std::size_t n = ValidSequenceAt(s, i);
+        if (n == 0 || b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += digits[b >> 4];
+            out += digits[b & 0xF];
+            ++i;
+        } else if (i + n > maxBytes) {
+            break;  // never cut a character in two
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    out += '\'';
+    if (i < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+    return out;
+}
+
 }  // namespace host::nrbf

@@ -1,0 +1,16 @@
+#pragma once
+// Reading a whole content file (scene, prefab, clip, timeline, picture) into memory.
+// Only regular files are read: a FIFO or a device would block the game or never end,
+// and a folder is no file; each gets a clear error instead.
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+/// Reads the regular file at `path` into `out`. False with `error` saying why ("not
+/// found", "is a FIFO, not a regular file", "is larger than N bytes", "cannot be read:
+/// <reason>"); the caller prefixes the file's name.
+bool ReadRegularFile(const std::string& path, std::string& out, std::string& error,
+                     std::size_t maxBytes = std::size_t{256} << 20);
+
+}  // namespace host
