@@ -18,7 +18,7 @@ const char* kUsage =
     "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
     "                   [--ads-delay S]\n"
     "       dunmoor monkey [--seed S | --seeds A-B] [--minutes M] [--data-dir DIR]\n"
-    "                      [--trace FILE] [--jobs N] [--frame-budget MS] [--fault torn-save]\n"
+    "                      [--trace FILE] [--jobs N] [--frame-budget MS] [--fault NAME]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor --help | --version\n"

@@ -57,6 +57,8 @@ struct SeedResult {
     double worstFrameMs = 0;
     std::string failure;
     double failureAt = 0;
+    /// The process died without telling when: failureAt is the start of its round.
+    bool inRound = false;
 };
 
 bool Number(const char* s, double& out) {
@@ -105,8 +107,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--content") {
             o.contentDir = v;
         } else if (a == "--fault") {
-            if (std::string(v) != "torn-save") {
-                error = "unknown fault '" + std::string(v) + "' (there is: torn-save)";
+            if (std::string(v) != "torn-save" && std::string(v) != "crash-on-save") {
+                error =
+                    "unknown fault '" + std::string(v) + "' (there are: torn-save, crash-on-save)";
                 return false;
             }
 #ifndef DUNMOOR_TEST_FAULTS
@@ -224,12 +227,14 @@ SeedResult PlaySeed(const Options& o, uint32_t seed, const std::string& dir,
         if (!why.empty()) {
             r.failure = why;
             r.failureAt = r.clock;
+            r.inRound = true;
         } else if (code == monkey::kRoundFailed) {
             r.failure = read ? st.failure : "a check failed";
             r.failureAt = read ? st.failureAt : r.clock;
         } else if (!read) {
             r.failure = "the round left no status behind";
             r.failureAt = r.clock;
+            r.inRound = true;
         }
         if (r.clock < limit && r.failure.empty()) ++r.restarts;
     }
@@ -239,9 +244,10 @@ SeedResult PlaySeed(const Options& o, uint32_t seed, const std::string& dir,
 std::string ReplayCommand(const Options& o, const SeedResult& r) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    // A process that died somewhere in its round is replayed to the end of the run.
+    const double minutes = r.inRound ? o.minutes : std::ceil(r.failureAt / 6.0 + 0.5) / 10.0;
     std::string cmd = (ec ? std::string("dunmoor") : self.string()) + " monkey --seed " +
-                      std::to_string(r.seed) + " --minutes " +
-                      Fixed(std::ceil(r.failureAt / 6.0 + 0.5) / 10.0, 1);
+                      std::to_string(r.seed) + " --minutes " + Fixed(minutes, 1);
     if (!o.fault.empty()) cmd += " --fault " + o.fault;
     if (o.frameBudgetMs != kDefaultFrameBudgetMs)
         cmd += " --frame-budget " + Fixed(o.frameBudgetMs, 0);
@@ -295,7 +301,8 @@ int RunMonkey(int argc, char** argv, std::ostream& out, std::ostream& err) {
         o.round.traceFile = o.traceFile;
         o.round.contentDir = o.contentDir;
         o.round.frameBudgetMs = o.frameBudgetMs;
-        o.round.tornSaveFault = !o.fault.empty();
+        o.round.tornSaveFault = o.fault == "torn-save";
+        o.round.crashOnSaveFault = o.fault == "crash-on-save";
         return monkey::PlayRound(o.round, err);
     }
     if (o.dataDir.empty()) {
@@ -343,7 +350,8 @@ int RunMonkey(int argc, char** argv, std::ostream& out, std::ostream& err) {
             results[i] = PlaySeed(o, seeds[i], dirs[i], traces[i]);
             if (!results[i].failure.empty()) {
                 std::lock_guard<std::mutex> g(lock);
-                out << "monkey: FAIL seed " << results[i].seed << " at "
+                out << "monkey: FAIL seed " << results[i].seed
+                    << (results[i].inRound ? " in the round from " : " at ")
                     << Fixed(results[i].failureAt, 2) << " s of played time: " << results[i].failure
                     << "\n  replay: " << ReplayCommand(o, results[i]) << "\n  data: " << dirs[i]
                     << "\n"

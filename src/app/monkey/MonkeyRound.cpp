@@ -120,6 +120,9 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
     host::File::SetWriteObserver([&](const std::string& path) {
         if (path != infoPath && path != savePath) return;
         if (path == savePath) ++status.saves;
+#ifdef DUNMOOR_TEST_FAULTS
+        if (path == savePath && o.crashOnSaveFault) std::abort();
+#endif
         trace.Emit(clock, {{"ev", "save"}, {"file", NameOf(path)}});
         status.gameInfo = checks.Look(clock, infoPath, true);
         status.saveGame = checks.Look(clock, savePath, false);

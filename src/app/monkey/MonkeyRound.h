@@ -18,7 +18,10 @@ struct RoundOptions {
     std::string traceFile;  ///< appended to; empty: none
     std::string contentDir;
     double frameBudgetMs = 0;  ///< 0: frame times not checked
+    /// Test builds only: saves written in place, so a power cut tears them.
     bool tornSaveFault = false;
+    /// Test builds only: the process aborts at its first save-game write, as a crash would.
+    bool crashOnSaveFault = false;
 };
 
 /// Exit status of a round's process: a round played to its end, ended by a power cut,

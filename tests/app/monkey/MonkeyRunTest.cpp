@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,31 @@ std::string Read(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The first failure printed (used by the fault tests): its text after "monkey: FAIL " and the
+/// replay's arguments after "monkey "; both empty when there is none.
+[[maybe_unused]] std::pair<std::string, std::string> FirstFailure(const std::string& output) {
+    const std::string fail = "monkey: FAIL ", replay = "\n  replay: ";
+    const size_t at = output.find(fail);
+    if (at == std::string::npos) return {};
+    const size_t end = output.find(replay, at);
+    if (end == std::string::npos) return {};
+    const size_t args = output.find(" monkey ", end) + 8, stop = output.find('\n', end + 1);
+    return {output.substr(at + fail.size(), end - at - fail.size()),
+            output.substr(args, stop - args)};
+}
+
+/// The numbers of the table's row that starts with `label`.
+std::vector<std::string> Row(const std::string& output, const std::string& label) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        if (!row.empty() && row[0] == label) return row;
+    }
+    return {};
+}
+
 class MonkeyRun : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() /
@@ -60,14 +86,14 @@ TEST_F(MonkeyRun, SeveralSeedsPlayMinutesWithoutAFailure) {
               std::string::npos)
         << r.output;
     // The total row: eight seeds, 32 minutes, no failure.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.output, m,
-                                  std::regex(R"(8x +32\.0 min +(\d+) +(\d+) +(\d+) +(\d+) +0\n)")))
-        << r.output;
-    EXPECT_GT(std::stoi(m[1]), 8) << "chapters visited";
-    EXPECT_GT(std::stoi(m[2]), 20) << "uses";
-    EXPECT_GT(std::stoi(m[3]), 4) << "saves";
-    EXPECT_GT(std::stoi(m[4]), 8) << "restarts";
+    const std::vector<std::string> total = Row(r.output, "8x");
+    ASSERT_EQ(total.size(), 8u) << r.output;
+    EXPECT_EQ(total[1], "32.0");
+    EXPECT_GT(std::stoi(total[3]), 8) << "chapters visited";
+    EXPECT_GT(std::stoi(total[4]), 20) << "uses";
+    EXPECT_GT(std::stoi(total[5]), 4) << "saves";
+    EXPECT_GT(std::stoi(total[6]), 8) << "restarts";
+    EXPECT_EQ(total[7], "0") << "failures";
 }
 
 TEST_F(MonkeyRun, TheSameSeedGivesTheSameTrace) {
@@ -113,18 +139,31 @@ TEST_F(MonkeyRun, ATornSaveIsCaughtWithASeedThatReplays) {
     const Result r =
         Monkey("--seeds 1-4 --minutes 10 --jobs 4 --fault torn-save --data-dir " + Data("torn"));
     ASSERT_EQ(r.status, 1) << r.output;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        r.output, m,
-        std::regex(
-            R"(monkey: FAIL (seed \d+ at [0-9.]+ s of played time: [^\n]*)\n  replay: [^ ]+ monkey (--seed \d+ --minutes [0-9.]+ --fault torn-save)\n)")))
-        << r.output;
-    const std::string failure = m[1], replayArgs = m[2];
+    const auto [failure, replayArgs] = FirstFailure(r.output);
+    ASSERT_NE(failure.find(" s of played time: "), std::string::npos) << r.output;
+    EXPECT_EQ(replayArgs.find("--seed "), 0u) << replayArgs;
+    EXPECT_NE(replayArgs.find(" --fault torn-save"), std::string::npos) << replayArgs;
     EXPECT_NE(failure.find(".dat"), std::string::npos) << failure;
     const Result replay = Monkey(replayArgs + " --data-dir " + Data("replay"));
     EXPECT_EQ(replay.status, 1) << replay.output;
     EXPECT_NE(replay.output.find("monkey: FAIL " + failure + "\n"), std::string::npos)
         << "expected: " << failure << "\n"
+        << replay.output;
+}
+
+// A crash is caught too, and its replay (to the end of the run, as the parent cannot
+// tell when in its round the process died) crashes again.
+TEST_F(MonkeyRun, ACrashIsCaughtWithASeedThatReplays) {
+    const Result r =
+        Monkey("--seed 2 --minutes 5 --fault crash-on-save --data-dir " + Data("crash"));
+    ASSERT_EQ(r.status, 1) << r.output;
+    const auto [failure, replayArgs] = FirstFailure(r.output);
+    EXPECT_EQ(failure.find("seed 2 in the round from "), 0u) << r.output;
+    EXPECT_NE(failure.find(" s of played time: the game died of signal 6"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(replayArgs, "--seed 2 --minutes 5.0 --fault crash-on-save");
+    const Result replay = Monkey(replayArgs + " --data-dir " + Data("again"));
+    EXPECT_NE(replay.output.find("monkey: FAIL " + failure + "\n"), std::string::npos)
         << replay.output;
 }
 #else
