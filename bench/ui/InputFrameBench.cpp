@@ -7,6 +7,7 @@
 #include "host/input/InputFeed.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -52,6 +53,28 @@ void BM_InputFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(frames));
 }
 BENCHMARK(BM_InputFrame)->Arg(10)->Arg(100);
+
+// A desktop menu: the mouse moves every frame, so the button under it (hover) is
+// looked up every frame, through a scaled canvas.
+void BM_MouseHoverFrame(benchmark::State& state) {
+    Engine engine;
+    BuildMenu(engine, static_cast<int>(state.range(0)));
+    GameObject::Find("Canvas")->AddComponent<CanvasScaler>();
+    InputFeed::ScreenSize(1280, 720);
+    engine.Step(1.0 / 60);
+    long allocs = 0, frames = 0;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 400 ? 0 : x + 3;
+        allocs += CountAllocations([&] {
+            InputFeed::MousePosition({x, 20.0f + float(frames % 7)});
+            engine.Step(1.0 / 60);
+        });
+        ++frames;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocs) / double(frames));
+}
+BENCHMARK(BM_MouseHoverFrame)->Arg(10)->Arg(100);
 
 }  // namespace
 

@@ -127,6 +127,13 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
             } else {
                 o.frameTime = d;
             }
+        } else if (a == "--platform") {
+            if (!value(v)) return false;
+            o.platform = v;
+            if (o.platform != "desktop" && o.platform != "phone" && o.platform != "web") {
+                error = "--platform is desktop, phone or web, not " + host::text::Quote(v);
+                return false;
+            }
         } else if (a == "--network") {
             if (!value(v)) return false;
             std::string n = v;
@@ -413,6 +420,10 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     host::Engine engine;
     host::Random::InitState(o.seed);
+    host::Application::Reset();  // a run starts with no quit asked and its own platform
+    host::Application::SetPlatform(o.platform == "phone" ? host::RuntimePlatform::Phone
+                                   : o.platform == "web" ? host::RuntimePlatform::Web
+                                                         : host::RuntimePlatform::Desktop);
     // The enemy's registry lives for a whole run: each run starts it afresh, so a run
     // in the same process as an earlier one plays the same (tests run several).
     Voziruv::ResetForNewRun();

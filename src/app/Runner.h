@@ -31,6 +31,8 @@ struct RunOptions {
     /// The simulated advert network (--ads-ready, --ads-result, --ads-delay), over its
     /// settings file and environment.
     host::AdvertisementChange ads;
+    /// The platform the build plays as: "desktop" (default), "phone" or "web".
+    std::string platform = "desktop";
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

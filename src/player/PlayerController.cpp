@@ -23,6 +23,7 @@
 #include "studio/input/FollowableJoystick.h"
 #include "studio/input/InputDampening.h"
 #include "studio/input/InputManager.h"
+#include "ui/GameSettings.h"
 
 using namespace host;
 using Kestrune::InputSystem::InputManager;
@@ -60,6 +61,10 @@ HOST_COMPONENT(PlayerController) {
 
 namespace {
 constexpr float kViewRayLength = 50;
+/// Degrees per unit of the mouse axes (0.1 per pixel) and of look sensitivity.
+constexpr float kMouseLookPerUnit = 0.45f;
+/// Share of the film grain's strength left in the photosensitivity mode.
+constexpr float kSoftGrain = 0.35f;
 constexpr float kGroundRayLength = 10;
 constexpr float kGazeMinPitch = 2;
 constexpr float kGazeMaxPitch = 60;
@@ -278,7 +283,12 @@ void PlayerController::JoyRotate() {
     } else {
         axisInput[2] = Input::GetAxis("hori2") * rotBoost * t * 35;
         axisInput[3] = Input::GetAxis("verti2") * rotBoost * t * 35;
+        // The mouse axes are this frame's motion already: no frame time here, so a
+        // pixel turns the view as far at any frame rate.
+        axisInput[2] += Input::GetAxis("Mouse X") * rotBoost * kMouseLookPerUnit;
+        axisInput[3] += Input::GetAxis("Mouse Y") * rotBoost * kMouseLookPerUnit;
     }
+    if (GameSettings::Current().invertY) axisInput[3] = -axisInput[3];
     if (neckX) neckX->Rotate(Vector3::up(), axisInput[2], Space::Self);
     // In the headset the head itself gives the pitch.
     if (hardRemoteC && neckY) {
@@ -317,8 +327,9 @@ void PlayerController::HandleVoziruvDamage() {
             grainAudio->SetVolume(f);
         }
         if (grainImage) {
+            // The photosensitivity setting keeps the grain faint.
             Color c = grainImage->color();
-            c.a = f;
+            c.a = GameSettings::Current().photosensitive ? f * kSoftGrain : f;
             grainImage->SetColor(c);
         }
     } else if (grainImage && grainImage->enabled()) {
@@ -334,7 +345,8 @@ Routine PlayerController::Flicker() {
     if (grainAudio) grainAudio->Play();
     if (animGrain) animGrain->SetTrigger("Grain");
     co_await Seconds(0.3f);
-    if (animFlicker) animFlicker->SetTrigger("Flicker1");
+    // The photosensitivity setting keeps the sound and leaves the screen still.
+    if (animFlicker && !GameSettings::Current().photosensitive) animFlicker->SetTrigger("Flicker1");
 }
 
 // --- small operations -----------------------------------------------------------------

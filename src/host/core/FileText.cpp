@@ -9,15 +9,15 @@
 
 namespace host {
 
-namespace {
-
-const char* KindOf(mode_t mode) {
+const char* FileKindOf(unsigned mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISSOCK(mode)) return "a socket";
     return "not a plain file";
 }
+
+namespace {
 
 struct Fd {
     int fd;
@@ -44,7 +44,7 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string& err
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = std::string("is ") + KindOf(st.st_mode) + ", not a regular file";
+        error = std::string("is ") + FileKindOf(st.st_mode) + ", not a regular file";
         return false;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {

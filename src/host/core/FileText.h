@@ -7,6 +7,10 @@
 
 namespace host {
 
+/// How a file of stat mode `mode` that is not a regular file is named in a message:
+/// "a folder", "a FIFO", "a device", "a socket", or "not a plain file".
+const char* FileKindOf(unsigned mode);
+
 /// Reads the regular file at `path` into `out`. False with `error` saying why ("not
 /// found", "is a FIFO, not a regular file", "is larger than N bytes", "cannot be read:
 /// <reason>"); the caller prefixes the file's name.

@@ -121,7 +121,9 @@ bool InputService::SetButton(std::string_view name, bool down) {
 bool InputService::SetAxis(std::string_view name, float value) {
     int i = AxisIndex(name);
     if (i < 0) return false;
-    pendingAxes_[static_cast<size_t>(i)] = Mathf::Clamp(value, -1.0f, 1.0f);
+    const bool mouse = name.starts_with("Mouse");
+    if (name == "Mouse X" || name == "Mouse Y") rawMouseMotion_ = true;
+    pendingAxes_[static_cast<size_t>(i)] = mouse ? value : Mathf::Clamp(value, -1.0f, 1.0f);
     return true;
 }
 
@@ -190,8 +192,10 @@ float InputService::Axis(std::string_view name) {
         return keys(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
     if (name == "Vertical")
         return keys(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
-    if (name == "Mouse X") return v + mouseDelta_.x * 0.1f;
-    if (name == "Mouse Y") return v + mouseDelta_.y * 0.1f;
+    // A device that reports raw motion (a captured desktop mouse) feeds the mouse axes;
+    // otherwise they follow the pointer's position.
+    if (name == "Mouse X") return rawMouseMotion_ ? v : mouseDelta_.x * 0.1f;
+    if (name == "Mouse Y") return rawMouseMotion_ ? v : mouseDelta_.y * 0.1f;
     return v;
 }
 

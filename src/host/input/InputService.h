@@ -21,8 +21,8 @@ namespace host {
 class InputService : public Service {
 public:
     /// Named buttons and axes the game may ask for (the platform's input settings).
-    static constexpr std::array<std::string_view, 10> kButtonNames = {
-        "A", "B", "X", "Y", "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel"};
+    static constexpr std::array<std::string_view, 11> kButtonNames = {
+        "A", "B", "X", "Y", "Fire1", "Fire2", "Fire3", "Jump", "Submit", "Cancel", "Pause"};
     static constexpr std::array<std::string_view, 9> kAxisNames = {
         "hori1",    "verti1",  "hori2",   "verti2",           "Horizontal",
         "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"};
@@ -41,7 +41,9 @@ public:
     void SetKey(KeyCode key, bool down);
     /// False (and nothing changes) for a name not in kButtonNames.
     bool SetButton(std::string_view name, bool down);
-    /// Value in -1..1 (clamped). False for a name not in kAxisNames.
+    /// Value in -1..1 (clamped), except the mouse axes ("Mouse X", "Mouse Y", "Mouse
+    /// ScrollWheel"), which are this frame's motion (0.1 per pixel) and not bounded.
+    /// False for a name not in kAxisNames.
     bool SetAxis(std::string_view name, float value);
     /// A finger event in pixels from the lower left. A finger shows at most one Began
     /// or Ended per frame: an event that would hide another one waits a frame. Fingers
@@ -109,6 +111,7 @@ private:
     std::array<Switch, kKeyCount> keys_{};
     std::array<Switch, kButtonNames.size()> buttons_{};
     std::array<float, kAxisNames.size()> pendingAxes_{}, axes_{};
+    bool rawMouseMotion_ = false;  ///< the mouse axes are fed, not derived from the pointer
     std::vector<Touch> touches_;
     std::vector<PendingTouch> pendingTouches_, carried_;
     std::vector<uint8_t> touchMarks_;  // per touch: bit 0 touched, bit 1 began/ended this frame

@@ -9,7 +9,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "None",       "Escape",      "Space",  "Return",  "Backspace", "Tab",
     "LeftShift",  "LeftControl", "W",      "A",       "S",         "D",
     "E",          "Q",           "F",      "UpArrow", "DownArrow", "LeftArrow",
-    "RightArrow", "Mouse0",      "Mouse1", "Mouse2"};
+    "RightArrow", "Mouse0",      "Mouse1", "Mouse2",  "P",         "F11"};
 }  // namespace
 
 std::string_view KeyCodeName(KeyCode k) {

@@ -30,6 +30,8 @@ enum class KeyCode : int32_t {
     Mouse0,
     Mouse1,
     Mouse2,
+    P,
+    F11,
     Count  ///< not a key: the size of per-key tables
 };
 

@@ -12,6 +12,10 @@ struct State {
     Application::UrlOpener opener;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool quit = false;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    bool focused = true;
+    std::vector<std::pair<int, Application::FocusListener>> focusListeners;
+    int nextListener = 1;
 };
 State& S() {
     static State s;
@@ -73,6 +77,29 @@ void Application::Quit() {
 }
 bool Application::quitRequested() {
     return S().quit;
+}
+RuntimePlatform Application::platform() {
+    return S().platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+    S().platform = p;
+}
+bool Application::isFocused() {
+    return S().focused;
+}
+void Application::SetFocused(bool focused) {
+    if (S().focused == focused) return;
+    S().focused = focused;
+    auto listeners = S().focusListeners;  // a listener may remove itself
+    for (auto& [id, fn] : listeners) fn(focused);
+}
+int Application::AddFocusListener(FocusListener listener) {
+    const int id = S().nextListener++;
+    S().focusListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+void Application::RemoveFocusListener(int id) {
+    std::erase_if(S().focusListeners, [id](const auto& l) { return l.first == id; });
 }
 void Application::Reset() {
     S() = State{};

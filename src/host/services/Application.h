@@ -14,8 +14,23 @@ enum class NetworkReachability : int32_t {
     ReachableViaLocalAreaNetwork = 2
 };
 
+/// The kind of device the build plays on; backends say which (headless: desktop).
+enum class RuntimePlatform : int32_t { Desktop = 0, Phone = 1, Web = 2 };
+
 class Application {
 public:
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform p);
+
+    /// Whether the game window has the input focus (always true headless). The
+    /// backend reports changes; listeners run at once, on the main thread.
+    static bool isFocused();
+    static void SetFocused(bool focused);
+    using FocusListener = std::function<void(bool)>;
+    /// Returns an id for RemoveFocusListener.
+    static int AddFocusListener(FocusListener listener);
+    static void RemoveFocusListener(int id);
+
     static const std::string& version();
     /// Never inside an editing tool.
     static bool isEditor() { return false; }

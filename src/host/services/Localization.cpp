@@ -1,6 +1,7 @@
 #include "host/services/Localization.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -17,6 +18,7 @@ struct State {
     std::map<std::string, std::string, std::less<>> table;
     std::set<std::string, std::less<>> warned;
     bool loaded = false;
+    int revision = 0;
 };
 State& S() {
     static State s;
@@ -60,7 +62,28 @@ bool Localization::SetTable(std::string_view language, std::string_view json, st
     s.table = std::move(table);
     s.warned.clear();
     s.loaded = true;
+    ++s.revision;
     return true;
+}
+
+int Localization::revision() {
+    return S().revision;
+}
+
+std::string Localization::SystemLanguage() {
+    static constexpr std::pair<std::string_view, const char*> kCodes[] = {{"de", "German"},
+                                                                          {"en", "English"}};
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        const std::string_view locale(v);
+        for (auto [code, name] : kCodes)
+            if (locale.substr(0, 2) == code &&
+                (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2]))))
+                return name;
+        break;  // the first variable that is set decides
+    }
+    return "English";
 }
 
 bool Localization::SetLanguage(std::string_view language, std::string& error) {
@@ -88,6 +111,8 @@ const std::string& Localization::language() {
     State& s = S();
     if (!s.loaded) {
         std::string error;
+        const std::string system = SystemLanguage();
+        if (system != "English" && SetLanguage(system, error)) return s.language;
         if (!SetLanguage("English", error)) {
             s.loaded = true;  // warn once, then go on with the keys themselves
             s.language = "English";
@@ -105,6 +130,11 @@ std::string Localization::Get(std::string_view termKey) {
         Log::Warning("Localization: no text for term '" + std::string(termKey) + "' in " +
                      s.language);
     return std::string(termKey);
+}
+
+bool Localization::Has(std::string_view termKey) {
+    language();
+    return S().table.find(termKey) != S().table.end();
 }
 
 void Localization::Reset() {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "host/core/FileText.h"
+
 namespace host {
 namespace {
 
@@ -101,16 +103,6 @@ bool File::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-namespace {
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a plain file";
-}
-}  // namespace
-
 StorageStatus File::CheckRegular(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -120,7 +112,7 @@ StorageStatus File::CheckRegular(const std::string& path) {
     }
     if (S_ISREG(st.st_mode)) return StorageStatus::Ok();
     return StorageStatus::Fail(StorageError::Io,
-                               path + " is " + KindOf(st.st_mode) + ", not a regular file");
+                               path + " is " + FileKindOf(st.st_mode) + ", not a regular file");
 }
 
 int File::RemoveStaleTemporaries(const std::string& path) {
@@ -157,7 +149,7 @@ StorageResult<std::vector<std::uint8_t>> File::ReadAllBytes(const std::string& p
     if (::fstat(fd.get(), &st) != 0) return IoFailure("cannot inspect", path, errno);
     if (!S_ISREG(st.st_mode)) {
         return StorageStatus::Fail(StorageError::Io,
-                                   path + " is " + KindOf(st.st_mode) + ", not a regular file");
+                                   path + " is " + FileKindOf(st.st_mode) + ", not a regular file");
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         return StorageStatus::Fail(StorageError::Format, path + " is " +

@@ -4,6 +4,7 @@
 #include "host/input/Input.h"
 #include "host/reflect/TypeInfo.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasScaler.h"
 
 HOST_COMPONENT(host::RectTransform) {
     using R = host::RectTransform;
@@ -38,9 +39,11 @@ Rect RectTransform::GetScreenRect() const {
     Rect p = parent ? PlacementRectOf(parent->gameObject()) : ScreenRect();
     Vector2 aMin(p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height);
     Vector2 aMax(p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height);
-    Vector2 size = aMax - aMin + sizeDelta;
-    Vector2 at(aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x,
-               aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y);
+    // Sizes and offsets are in the canvas's units (reference pixels under a scaler).
+    const float s = CanvasScaler::ScaleOf(go);
+    Vector2 size = aMax - aMin + sizeDelta * s;
+    Vector2 at(aMin.x + (aMax.x - aMin.x) * pivot.x + anchoredPosition.x * s,
+               aMin.y + (aMax.y - aMin.y) * pivot.y + anchoredPosition.y * s);
     return Rect(at.x - size.x * pivot.x, at.y - size.y * pivot.y, size.x, size.y);
 }
 

@@ -5,7 +5,8 @@
 //   anchors  = parent.min + anchorMin/anchorMax * parent.size
 //   size     = (anchorMax - anchorMin) * parent.size + sizeDelta
 //   pivot at = anchors.min + (anchors.max - anchors.min) * pivot + anchoredPosition
-// The transform's position and scale do not move interface elements.
+// The transform's position and scale do not move interface elements. Under a canvas
+// with a CanvasScaler, sizeDelta and anchoredPosition are multiplied by its scale.
 #include "host/core/Component.h"
 #include "host/math/Rect.h"
 #include "host/math/Vector.h"

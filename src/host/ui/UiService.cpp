@@ -129,6 +129,24 @@ void UiService::ProcessPointers() {
     else if (m.pressed && m.press && !(was == m.position))
         if (Selectable* s = m.press.get(); s && s->IsInteractable()) s->OnPointerDrag(m.position);
     if (in.KeyUp(KeyCode::Mouse0) && m.pressed) Release(m, true);
+    UpdateHover(m, in.KeyDown(KeyCode::Mouse0) || in.KeyUp(KeyCode::Mouse0));
+}
+
+void UiService::UpdateHover(const Pointer& mouse, bool buttonChanged) {
+    Selectable* hovered = hovered_.get();
+    if (buttonChanged || !(mouse.position == hoverAt_) ||
+        (hovered && !hovered->isActiveAndEnabled())) {
+        hoverAt_ = mouse.position;
+        hovered = HandlerOf(Raycast(mouse.position));
+    }
+    Selectable* pressed = mouse.pressed ? mouse.press.get() : nullptr;
+    if (hovered == hovered_.get() && pressed == shownPressed_.get()) return;
+    if (Selectable* old = hovered_.get()) old->SetPointerState(false, false);
+    if (Selectable* old = shownPressed_.get()) old->SetPointerState(false, false);
+    hovered_ = hovered;
+    shownPressed_ = pressed;
+    if (hovered) hovered->SetPointerState(true, pressed == hovered);
+    if (pressed && pressed != hovered) pressed->SetPointerState(false, false);
 }
 
 bool UiService::IsPointerOver(int pointerId) const {

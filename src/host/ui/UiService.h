@@ -69,12 +69,17 @@ private:
     void Press(Pointer& p);
     void Release(Pointer& p, bool click);
     void AdvanceFades();
+    void UpdateHover(const Pointer& mouse, bool buttonChanged);
     void HitTree(Transform* t, Vector2 point, bool blocked, Graphic*& hit) const;
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<Graphic*> fades_;
     std::array<Pointer, kPointers> pointers_{};
+    // What the mouse rests over, found again only when it moved or a button changed.
+    Ref<Selectable> hovered_;
+    Ref<Selectable> shownPressed_;
+    Vector2 hoverAt_{-1.0f, -1.0f};
 };
 
 }  // namespace host

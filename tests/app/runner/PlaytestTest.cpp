@@ -112,6 +112,7 @@ TEST_F(PlaytestTest, LifeIsTracedInStepsAsItIsLostAndComesBack) {
     const fs::path timeline = dir / "blow.json";
     std::ofstream(timeline) << R"({"events": [
         {"at": 1.0, "click": "MenuCanvas/NewGameButton"},
+        {"at": 1.3, "click": "DialogCanvas/Panel/Box/YesButton"},
         {"at": 3.0, "button": "A"},
         {"at": 6.0, "send": {"tag": "Player", "message": "SetHealth", "arg": -30}}]})";
     const fs::path trace = dir / "life.jsonl";

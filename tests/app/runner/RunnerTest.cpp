@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -68,6 +69,10 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     int teleports = 0;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
+        if (j["event"] == "log") {
+            EXPECT_EQ(j["text"].get<std::string>().find("Localization"), std::string::npos)
+                << "every text of a normal run has its translation: " << j["text"];
+        }
         if (j["event"] == "file" && j["path"].get<std::string>().ends_with("/DunGameInfo.dat"))
             savedInfo = true;
         if (j["event"] == "sound") sounds.push_back(j["clip"]);
@@ -100,6 +105,11 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_TRUE(savedInfo);
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
+    // The menu's buttons, clicked by path, send their analytics events.
+    std::vector<std::string> events;
+    for (auto& j : Trace(dir / "data" / "analytics.jsonl")) events.push_back(j["event"]);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "newGame"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 1);
 }
 
 TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
@@ -171,7 +181,8 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--ads-ready", "1"},
                                           {"--ads-result", "Watched"},
                                           {"--ads-delay", "-1"},
-                                          {"--ads-delay", "1e300"}}) {
+                                          {"--ads-delay", "1e300"},
+                                          {"--platform", "console"}}) {
         err.str("");
         EXPECT_EQ(Run(args), 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(err.str().empty());
@@ -327,6 +338,68 @@ TEST_F(RunnerTest, ADataFolderPathThatIsNotUtf8IsTracedSafely) {
             saved = j["path"].get<std::string>().find("/d") != std::string::npos;
     EXPECT_TRUE(saved);
     EXPECT_NE(out.str().find("d\\xFF\\xFEta/DunGameInfo.dat"), std::string::npos) << out.str();
+}
+
+TEST_F(RunnerTest, DesktopPlaytestWalksPausesChangesASettingAndQuits) {
+    fs::path trace = dir / "trace.jsonl";
+    ASSERT_EQ(Run({"--headless", "--input",
+                   std::string(DUNMOOR_CONTENT_DIR) + "/playtests/desktop_menus.json", "--trace",
+                   trace.string(), "--trace-sample", "10"}),
+              0)
+        << err.str();
+    std::vector<std::string> scenes;
+    std::vector<nlohmann::json> samples;  // where the player is in Chapter3
+    for (auto& j : Trace(trace)) {
+        if (j["event"] == "scene") scenes.push_back(j["name"]);
+        if (j["event"] == "sample" && scenes.back() == "Chapter3") samples.push_back(j);
+        if (j["event"] == "log") {
+            EXPECT_EQ(j["text"].get<std::string>().find("Input timeline"), std::string::npos)
+                << "every click found its button: " << j["text"];
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3"}));
+    ASSERT_GE(samples.size(), 2u);
+    const auto& first = samples.front();
+    const auto& last = samples.back();
+    auto at = [](const nlohmann::json& s, int i) { return s["player"][i].get<float>(); };
+    auto yaw = [](const nlohmann::json& s) {
+        return std::atan2(s["view"][0].get<float>(), s["view"][2].get<float>()) * 57.2958f;
+    };
+    const float walked = std::hypot(at(last, 0) - at(first, 0), at(last, 2) - at(first, 2));
+    EXPECT_GT(walked, 0.5f) << "the stick walks: the menu chose the controller mode";
+    EXPECT_GT(yaw(last) - yaw(first), 1.0f) << "the mouse turned the view to the right";
+    EXPECT_EQ(Trace(trace).back()["frames"], 510) << "Quit ends the run in that frame";
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    std::stringstream text;
+    text << prefs.rdbuf();
+    EXPECT_NE(text.str().find("\"invertY\""), std::string::npos) << text.str();
+}
+
+TEST_F(RunnerTest, QuitIsOfferedOnTheDesktopBuildOnly) {
+    // The menu's Quit button, clicked by path: the desktop quits at once, the phone
+    // build has no such button (an error in the log) and plays on to its end.
+    const fs::path timeline = dir / "quit.json";
+    std::ofstream(timeline) << R"({"events": [{"at": 2.5, "click": "MenuCanvas/QuitButton"}]})";
+    for (const char* platform : {"desktop", "phone"}) {
+        const fs::path trace = dir / (std::string(platform) + ".jsonl");
+        ASSERT_EQ(Run({"--headless", "--platform", platform, "--seconds", "4", "--input",
+                       timeline.string(), "--trace", trace.string()}),
+                  0)
+            << err.str();
+        const auto lines = Trace(trace);
+        const double end = lines.back()["seconds"];
+        bool refused = false;
+        for (auto& j : lines)
+            if (j["event"] == "log" && j["level"] == "error")
+                refused = j["text"].get<std::string>().find("QuitButton") != std::string::npos;
+        if (std::string(platform) == "desktop") {
+            EXPECT_LT(end, 2.6) << "Quit ends the run";
+            EXPECT_FALSE(refused);
+        } else {
+            EXPECT_GT(end, 3.9);
+            EXPECT_TRUE(refused);
+        }
+    }
 }
 
 }  // namespace

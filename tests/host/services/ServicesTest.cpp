@@ -264,4 +264,29 @@ TEST_F(ServicesTest, LocalizationLooksUpNestedTermsAndWarnsOncePerMissingKey) {
     EXPECT_FALSE(Localization::SetLanguage("../../etc/passwd", error));
 }
 
+TEST_F(ServicesTest, TheSystemLocaleChoosesTheLanguage) {
+    struct Case {
+        const char* all;
+        const char* lang;
+        const char* language;
+    };
+    // LC_ALL wins over LANG; a locale without a table, or "C", reads English.
+    const Case cases[] = {{"", "de_DE.UTF-8", "German"},       {"de_AT", "en_GB.UTF-8", "German"},
+                          {"en_US.UTF-8", "de_DE", "English"}, {"C", "de_DE", "English"},
+                          {"", "fr_FR.UTF-8", "English"},      {"", "dev", "English"}};
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.all, 1);
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(Localization::SystemLanguage(), c.language) << c.all << " / " << c.lang;
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LANG");
+    std::string error;
+    ASSERT_TRUE(Localization::SetTable("English", "{}", error));
+    const int before = Localization::revision();
+    ASSERT_TRUE(Localization::SetTable("German", "{}", error));
+    EXPECT_EQ(Localization::revision(), before + 1) << "texts can follow a change";
+}
+
 }  // namespace

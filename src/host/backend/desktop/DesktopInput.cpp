@@ -30,6 +30,8 @@ std::optional<KeyCode> KeyFor(SDL_Keycode k) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_LEFT: return KeyCode::LeftArrow;
         case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_p: return KeyCode::P;
+        case SDLK_F11: return KeyCode::F11;
         default: return std::nullopt;
     }
 }
@@ -136,6 +138,15 @@ void DesktopInput::OnPadButton(int button, bool down) {
     if (button == SDL_CONTROLLER_BUTTON_A) padA_ = down;
     if (button == SDL_CONTROLLER_BUTTON_B) padB_ = down;
     if (button == SDL_CONTROLLER_BUTTON_BACK) padBack_ = down;
+    // The d-pad is a second set of arrows.
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) held_[Left] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) held_[Right] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) held_[Up] = down;
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) held_[Down] = down;
+    if (button == SDL_CONTROLLER_BUTTON_START && down != padStart_) {
+        padStart_ = down;
+        InputFeed::Button("Pause", down);
+    }
     FeedButtonA();
     FeedEscape();
 }
@@ -160,10 +171,13 @@ void DesktopInput::Flush() {
     std::array<float, kAxisCount> value{};
     value[Hori1] = Stronger(keysX, pad_[Hori1]);
     value[Verti1] = Stronger(keysY, pad_[Verti1]);
-    value[Hori2] = Stronger(std::clamp(mouseMotion_.x * kLookPerPixel, -1.0f, 1.0f), pad_[Hori2]);
-    value[Verti2] = Stronger(std::clamp(mouseMotion_.y * kLookPerPixel, -1.0f, 1.0f), pad_[Verti2]);
+    value[Hori2] = pad_[Hori2];
+    value[Verti2] = pad_[Verti2];
+    value[MouseX] = mouseMotion_.x * kMouseAxisPerPixel;
+    value[MouseY] = mouseMotion_.y * kMouseAxisPerPixel;
     mouseMotion_ = {};
-    static constexpr const char* kNames[kAxisCount] = {"hori1", "verti1", "hori2", "verti2"};
+    static constexpr const char* kNames[kAxisCount] = {"hori1",  "verti1",  "hori2",
+                                                       "verti2", "Mouse X", "Mouse Y"};
     for (int i = 0; i < kAxisCount; ++i) {
         if (everFed_[i] && value[i] == fed_[i]) continue;
         if (!everFed_[i] && value[i] == 0.0f) continue;
@@ -180,7 +194,7 @@ void DesktopInput::Reset() {
     everFed_ = {};
     fed_ = {};
     fedA_ = fedEscape_ = false;
-    dragging_ = false;
+    dragging_ = padStart_ = false;
 }
 
 }  // namespace host::desktop

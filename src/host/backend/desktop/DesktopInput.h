@@ -3,10 +3,14 @@
 // so the desktop plays with the same "hori1"/"verti1"/"A"/Escape the game reads
 // on every platform:
 //   WASD / arrows        -> hori1, verti1 and Horizontal, Vertical (and the keys)
-//   mouse motion         -> hori2, verti2 (look), mouse position from the lower left
+//   mouse motion         -> "Mouse X", "Mouse Y": this frame's motion, 0.1 per pixel, so
+//                           looking by mouse is the same at any frame rate; the mouse
+//                           position from the lower left
+//   P / pad Start        -> key P / button "Pause"
 //   left mouse button    -> Mouse0, and finger 0 (so the on-screen sticks work)
 //   Space / E            -> button "A"
-//   pad left/right stick -> hori1/verti1, hori2/verti2; pad A -> "A"; Back/B -> Escape
+//   pad left/right stick -> hori1/verti1, hori2/verti2; the d-pad as the arrows;
+//                           pad A -> "A"; Back/B -> Escape
 //
 // Axes are fed only when the devices change them, so a scripted input timeline
 // played on top is not overwritten by idle devices every frame.
@@ -20,8 +24,8 @@ namespace host::desktop {
 
 class DesktopInput {
 public:
-    /// How far one pixel of mouse motion in a frame moves the look axes (20 px: full).
-    static constexpr float kLookPerPixel = 0.05f;
+    /// "Mouse X"/"Mouse Y" per pixel of motion, as the platform counts it.
+    static constexpr float kMouseAxisPerPixel = 0.1f;
     /// Stick deflection below this reads as zero.
     static constexpr float kDeadZone = 0.2f;
 
@@ -35,7 +39,7 @@ public:
     void Reset();
 
 private:
-    enum Axis { Hori1, Verti1, Hori2, Verti2, kAxisCount };
+    enum Axis { Hori1, Verti1, Hori2, Verti2, MouseX, MouseY, kAxisCount };
     enum Held { Left, Right, Up, Down, kHeldCount };
 
     void OnKey(SDL_Keycode key, bool down);
@@ -52,6 +56,7 @@ private:
     bool space_ = false, keyE_ = false, padA_ = false, fedA_ = false;
     bool keyEscape_ = false, padBack_ = false, padB_ = false, fedEscape_ = false;
     bool dragging_ = false;
+    bool padStart_ = false;
     Vector2 mouseMotion_;
     std::array<float, kAxisCount> pad_{};
     std::array<float, kAxisCount> fed_{};

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -19,7 +20,9 @@
 #include "host/core/Log.h"
 #include "host/core/Transform.h"
 #include "host/input/InputFeed.h"
+#include "host/services/Application.h"
 #include "host/services/Camera.h"
+#include "host/services/DisplaySettings.h"
 
 namespace host::desktop {
 
@@ -36,9 +39,14 @@ struct DesktopSession::Impl {
     StatusLines status;
     FrameStats stats;
     uint64_t lastCounter = 0;
+    uint64_t lastPresent = 0;
+    // What the window shows of DisplaySettings, so changes are applied once.
+    bool shownFullScreen = false, shownVSync = true, shownCaptured = false;
 
     ~Impl();
     void Handle(const SDL_Event& e);
+    void ApplyDisplaySettings();
+    void CapFrameRate();
     void Render();
     void ListenFromCamera();
 };
@@ -68,6 +76,7 @@ std::string WhyNoDisplay() {
 }
 
 DesktopSession::Impl::~Impl() {
+    if (engine) Application::SetUrlOpener(nullptr);
     if (engine)
         if (auto* draw = engine->FindService<DesktopDrawService>()) draw->session = nullptr;
     if (imguiUp) {
@@ -105,8 +114,15 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A window never starts larger than the screen it opens on.
+    int width = o.width, height = o.height;
+    if (SDL_Rect usable;
+        SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
     s.window = SDL_CreateWindow(
-        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         error = std::string("no window: ") + SDL_GetError();
@@ -118,7 +134,8 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.gl);
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    s.shownVSync = !(o.vsync && DisplaySettings::vSync());  // applied below
+    s.ApplyDisplaySettings();
     if (!s.scene->Init(error)) return false;
 
     IMGUI_CHECKVERSION();
@@ -146,6 +163,11 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
         Log::Warning("The game is silent: " + soundError);
     }
     engine.GetService<DesktopDrawService>().session = &s;
+    // Links open in the player's browser; SDL starts it directly, without a shell.
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            Log::Warning("Could not open " + url + ": " + SDL_GetError());
+    });
     s.lastCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -156,10 +178,21 @@ void DesktopSession::Impl::Handle(const SDL_Event& e) {
         case SDL_QUIT: closed = true; return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
             break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay = !overlay;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F1) overlay = !overlay;
+            const bool altEnter =
+                (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (k == SDLK_F11 || altEnter) {
+                DisplaySettings::SetFullScreen(!DisplaySettings::fullScreen());
+                if (altEnter) return;  // not a Return for the game
+            }
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
                 pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
@@ -184,6 +217,7 @@ bool DesktopSession::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.Handle(e);
     s.input.Flush();
+    s.ApplyDisplaySettings();
     return !s.closed;
 }
 
@@ -231,8 +265,47 @@ void DesktopSession::Impl::Render() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void DesktopSession::Impl::ApplyDisplaySettings() {
+    if (const bool full = DisplaySettings::fullScreen(); full != shownFullScreen) {
+        shownFullScreen = full;
+        SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (const bool sync = DisplaySettings::vSync(); sync != shownVSync) {
+        shownVSync = sync;
+        // Adaptive sync where the driver has it, else plain; off when the player says so.
+        if (!sync)
+            SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
+    }
+    // The pointer is held only while the window has the focus, so another window can
+    // always be reached.
+    const bool capture = DisplaySettings::cursorLocked() && Application::isFocused();
+    if (capture != shownCaptured) {
+        shownCaptured = capture;
+        SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+void DesktopSession::Impl::CapFrameRate() {
+    const int fps = DisplaySettings::targetFrameRate();
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    if (!shownVSync && fps > 0 && lastPresent) {
+        const uint64_t frame = freq / static_cast<uint64_t>(fps);
+        const uint64_t due = lastPresent + frame;
+        uint64_t now = SDL_GetPerformanceCounter();
+        // Sleep most of the wait, then spin the last millisecond for an even pace.
+        if (now + freq / 500 < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq) - 1);
+        while ((now = SDL_GetPerformanceCounter()) < due) {
+        }
+    }
+    lastPresent = SDL_GetPerformanceCounter();
+}
+
 void DesktopSession::Present() {
-    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+    if (!impl_->window) return;
+    impl_->CapFrameRate();
+    SDL_GL_SwapWindow(impl_->window);
 }
 
 void DesktopSession::SetStatus(StatusLines status) {

@@ -5,7 +5,9 @@
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
+#include "host/ui/Selectable.h"
 #include "host/ui/Sprite.h"
 #include "host/ui/Text.h"
 
@@ -39,14 +41,23 @@ void AddImage(const Image& image, Color color, std::vector<InterfaceItem>& out) 
 
 void AddGraphic(const Graphic& g, std::vector<InterfaceItem>& out) {
     if (!g.isActiveAndEnabled()) return;
+    const Color tint = Selectable::TintOf(g);
     Color color = g.color();
-    color.a = g.visibleAlpha();
+    color.r *= tint.r;
+    color.g *= tint.g;
+    color.b *= tint.b;
+    color.a = g.visibleAlpha() * tint.a;
     if (color.a < kInvisible) return;
     if (auto* image = dynamic_cast<const Image*>(&g)) {
         AddImage(*image, color, out);
     } else if (auto* text = dynamic_cast<const Text*>(&g)) {
         if (text->text().empty()) return;
-        out.push_back({g.screenRect(), color, nullptr, {0, 0, 1, 1}, text});
+        out.push_back({g.screenRect(),
+                       color,
+                       nullptr,
+                       {0, 0, 1, 1},
+                       text,
+                       CanvasScaler::ScaleOf(g.gameObject())});
     }
 }
 

@@ -27,6 +27,8 @@ struct InterfaceItem {
     Rect uv{0, 0, 1, 1};
     /// Set for a text element; its string, size and alignment are read from it.
     const Text* text = nullptr;
+    /// The canvas's scale: a text's font size is multiplied by it.
+    float scale = 1.0f;
 };
 
 /// Fills `out` (cleared first) with the visible interface of the engine's scenes.

@@ -93,7 +93,7 @@ void InterfaceRenderer::Draw(const Engine& engine, float height) {
 
 void InterfaceRenderer::DrawText(const InterfaceItem& item, float height) {
     const Text& t = *item.text;
-    const float size = static_cast<float>(t.fontSize());
+    const float size = static_cast<float>(t.fontSize()) * item.scale;
     const char* begin = t.text().c_str();
     const char* end = begin + t.text().size();
     const float wrap = std::max(item.rect.width, size);

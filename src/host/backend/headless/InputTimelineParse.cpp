@@ -259,7 +259,10 @@ bool ReadAction(Reader& r, const json& j, const ActionName& a, Event& e) {
             e.name = v.get<std::string>();
             if (!j.contains("value")) return r.Fail("value", "missing");
             if (!r.Float(j["value"], "value", e.value)) return false;
-            if (e.value < -1 || e.value > 1) return r.Fail("value", "expected -1 to 1");
+            // The mouse axes carry a frame's motion; the others are deflections.
+            if (!e.name.starts_with("Mouse") && (e.value < -1 || e.value > 1))
+                return r.Fail("value", "expected -1 to 1");
+            if (std::abs(e.value) > 1000) return r.Fail("value", "expected -1000 to 1000");
             return ReadPressAndSpan(r, j, e);
         case Kind::Touch: return ReadTouch(r, v, e);
         case Kind::Tap:

@@ -2,53 +2,12 @@
 
 #include <cstdint>
 
+#include "host/core/Text.h"
+
 namespace host::nrbf {
-namespace {
-
-// Length of the valid sequence at s[i], or 0 when it is not one (overlong forms,
-// surrogates and values past U+10FFFF are invalid, as in .NET).
-std::size_t ValidSequenceAt(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<std::uint8_t>(s[i]);
-    if (b0 < 0x80) return 1;
-    std::size_t n;
-    std::uint8_t lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    const auto b1 = static_cast<std::uint8_t>(s[i + 1]);
-    if (b1 < lo || b1 > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k) {
-        const auto b = static_cast<std::uint8_t>(s[i + k]);
-        if (b < 0x80 || b > 0xBF) return 0;
-    }
-    return n;
-}
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (static_cast<std::uint8_t>(s[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t n = ValidSequenceAt(s, i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
+    return text::IsValidUtf8(s);
 }
 
 std::string SanitizeUtf8(std::string_view s) {
@@ -56,7 +15,7 @@ std::string SanitizeUtf8(std::string_view s) {
     out.reserve(s.size() + 8);
     std::size_t i = 0;
     while (i < s.size()) {
-        const std::size_t n = ValidSequenceAt(s, i);
+        const std::size_t n = text::Utf8SequenceAt(s, i);
         if (n != 0) {
             out.append(s.substr(i, n));
             i += n;
@@ -66,7 +25,7 @@ std::string SanitizeUtf8(std::string_view s) {
         // Skip the lead byte and the continuation bytes that belonged to it.
         ++i;
         while (i < s.size() && (static_cast<std::uint8_t>(s[i]) & 0xC0) == 0x80 &&
-               ValidSequenceAt(s, i) == 0) {
+               text::Utf8SequenceAt(s, i) == 0) {
             ++i;
         }
     }
@@ -74,27 +33,7 @@ std::string SanitizeUtf8(std::string_view s) {
 }
 
 std::string Quote(std::string_view s, std::size_t maxBytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out = "'";
-    std::size_t i = 0;
-    while (i < s.size() && i < maxBytes) {
-        const auto b = static_cast<std::uint8_t>(s[i]);
-        const std::size_t n = ValidSequenceAt(s, i);
-        if (n == 0 || b < 0x20 || b == 0x7F) {
-            out += "\\x";
-            out += digits[b >> 4];
-            out += digits[b & 0xF];
-            ++i;
-        } else if (i + n > maxBytes) {
-            break;  // never cut a character in two
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    out += '\'';
-    if (i < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
-    return out;
+    return text::Quote(s, maxBytes);
 }
 
 }  // namespace host::nrbf

@@ -101,6 +101,9 @@ TEST_F(DesktopInputTest, EscapeComesFromTheKeyAndFromThePadsBackAndB) {
     EXPECT_TRUE(in().KeyUp(KeyCode::Escape));
     Frame({PadButton(SDL_CONTROLLER_BUTTON_A, true)});
     EXPECT_TRUE(in().ButtonDown("A"));
+    Frame({PadButton(SDL_CONTROLLER_BUTTON_START, true), Key(SDLK_p, true)});
+    EXPECT_TRUE(in().ButtonDown("Pause"));
+    EXPECT_TRUE(in().KeyDown(KeyCode::P));
 }
 
 TEST_F(DesktopInputTest, PadSticksHaveADeadZoneAndUpIsPositive) {
@@ -116,12 +119,15 @@ TEST_F(DesktopInputTest, PadSticksHaveADeadZoneAndUpIsPositive) {
 }
 
 TEST_F(DesktopInputTest, MouseLooksAndItsLeftDragIsFingerZeroFromTheLowerLeft) {
-    Frame({Mouse(SDL_MOUSEMOTION, 100, 150, 10, -4)});
-    EXPECT_FLOAT_EQ(in().Axis("hori2"), 10 * DesktopInput::kLookPerPixel);
-    EXPECT_FLOAT_EQ(in().Axis("verti2"), 4 * DesktopInput::kLookPerPixel) << "moving up looks up";
+    // Fast motion is not cut off: the mouse axes are the frame's whole motion.
+    Frame({Mouse(SDL_MOUSEMOTION, 100, 150, 10, -4), Mouse(SDL_MOUSEMOTION, 100, 150, 30, 0)});
+    EXPECT_FLOAT_EQ(in().Axis("Mouse X"), 40 * DesktopInput::kMouseAxisPerPixel);
+    EXPECT_FLOAT_EQ(in().Axis("Mouse Y"), 4 * DesktopInput::kMouseAxisPerPixel)
+        << "moving up looks up";
+    EXPECT_EQ(in().Axis("hori2"), 0.0f) << "the stick axes are the pad's";
     EXPECT_EQ(in().mousePosition(), (Vector2{100, 450}));
     Frame();
-    EXPECT_EQ(in().Axis("hori2"), 0.0f) << "a still mouse stops the look";
+    EXPECT_EQ(in().Axis("Mouse X"), 0.0f) << "a still mouse stops the look";
 
     Frame({Mouse(SDL_MOUSEBUTTONDOWN, 200, 500)});
     EXPECT_TRUE(in().KeyDown(KeyCode::Mouse0));
