@@ -58,28 +58,32 @@ void MonkeyChecks::OnErrorLine(double clock, const std::string& text) {
     if (!IsIntendedError(text)) Fail(clock, "error logged: " + text);
 }
 
-void MonkeyChecks::Track(Timer& t, bool on, double clock, const char* what) {
+void MonkeyChecks::Track(Timer& t, bool on, double dt, double clock, const char* what) {
     if (!on) {
-        t.since = -1;
+        t.elapsed = -1;
         return;
     }
-    if (t.since < 0) t.since = clock;
-    if (clock - t.since > limits_.stuckSeconds)
+    if (t.elapsed < 0) {
+        t.since = clock;
+        t.elapsed = 0;
+        return;
+    }
+    t.elapsed += dt;
+    if (t.elapsed > limits_.stuckSeconds)
         Fail(clock, std::string("stuck ") + what + " since " + Seconds(t.since));
 }
 
-void MonkeyChecks::AfterFrame(double clock, double frameMs, int scene, bool interacting,
-                              bool paused) {
-    Track(interaction_, interacting, clock, "in the interaction state");
-    Track(loading_, scene == kLoadingScene, clock, "in the loading scene");
-    Track(paused_, paused, clock, "with the game paused");
-    if (limits_.frameBudgetMs > 0 && frameMs > limits_.frameBudgetMs) {
+void MonkeyChecks::AfterFrame(const Frame& f) {
+    Track(interaction_, f.interacting, f.gameDt, f.clock, "in the interaction state");
+    Track(loading_, f.scene == kLoadingScene, f.gameDt, f.clock, "in the loading scene");
+    Track(held_, f.heldByAdvert, f.playedDt, f.clock, "with the game held by an advert");
+    if (limits_.frameBudgetMs > 0 && f.wallMs > limits_.frameBudgetMs) {
         char buf[192];
         std::snprintf(buf, sizeof buf,
                       "a frame took %.1f ms of wall time (budget %.0f ms; wall time depends on "
                       "the machine's load, so a replay may not show it)",
-                      frameMs, limits_.frameBudgetMs);
-        Fail(clock, buf);
+                      f.wallMs, limits_.frameBudgetMs);
+        Fail(f.clock, buf);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace monkey {
 
 struct CheckLimits {
-    double stuckSeconds = 60;  ///< longest stay in the interaction state, loading or a pause
+    double stuckSeconds = 60;  ///< longest stay in the interaction state, loading or an advert
     double frameBudgetMs = 0;  ///< longest frame in wall time; 0: not checked
     /// Growth allowed from the first visit of a chapter to a later one (the heap of a
     /// chapter is about 5 MiB and varies by some KiB between visits).
@@ -29,9 +29,19 @@ public:
 
     /// An error-level line that is not on the list of intended ones fails.
     void OnErrorLine(double clock, const std::string& text);
-    /// After each frame: `scene` is the active build index, `interacting` whether the
-    /// level is in the interaction state, `paused` whether game time stands still.
-    void AfterFrame(double clock, double frameMs, int scene, bool interacting, bool paused);
+    /// What a frame left behind.
+    struct Frame {
+        double clock = 0;          ///< played seconds after the frame
+        double playedDt = 0;       ///< its played time
+        double gameDt = 0;         ///< its game time (0 while the game is paused)
+        double wallMs = 0;         ///< how long it took
+        int scene = 0;             ///< the active build index
+        bool interacting = false;  ///< the level is in the interaction state
+        bool heldByAdvert = false;
+    };
+    /// After each frame. The interaction state and the loading scene are timed in game
+    /// time (the player's pause stops them), a hold by an advert in played time.
+    void AfterFrame(const Frame& f);
     /// A chapter scene has settled (its first normal state): compares the live heap with
     /// the first visit of the same chapter in this process.
     void ChapterSettled(double clock, int buildIndex);
@@ -47,14 +57,15 @@ public:
 
 private:
     struct Timer {
-        double since = -1;
+        double since = 0;     ///< played time at which the stay began
+        double elapsed = -1;  ///< seconds of the stay so far; below 0: not in it
     };
-    void Track(Timer& t, bool on, double clock, const char* what);
+    void Track(Timer& t, bool on, double dt, double clock, const char* what);
 
     CheckLimits limits_;
     std::string failure_;
     double failureAt_ = 0;
-    Timer interaction_, loading_, paused_;
+    Timer interaction_, loading_, held_;
     std::map<int, size_t> firstHeap_;
 };
 

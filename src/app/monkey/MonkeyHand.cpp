@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
+#include "flow/Game.h"
 #include "host/core/Core.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
@@ -85,6 +87,7 @@ const char* MonkeyHand::KindName(Kind k) {
         case Kind::Back: return "back";
         case Kind::Use: return "use";
         case Kind::Walk: return "walk";
+        case Kind::Look: return "look";
         case Kind::Network: return "network";
     }
     return "?";
@@ -118,7 +121,9 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene, bool buttons) {
     // The menu is mostly tapped; a chapter is mostly walked and used. A button that
     // comes up in a chapter (the advert offer's skip, a dialog) gets tapped soon.
     const double chapterClicks = buttons ? 20 : 0.6;
-    const std::array<Weight, 13> kWeights = {{{Kind::Idle, 1, 3, 1},
+    // Held by a mechanic for a while, a player looks away to let go of it.
+    const double chapterLooks = Game::state == TheStates::Interaction ? 6 : 1.5;
+    const std::array<Weight, 14> kWeights = {{{Kind::Idle, 1, 3, 1},
                                               {Kind::Click, 8, 1, chapterClicks},
                                               {Kind::Stick, 0.5, 0.5, 3},
                                               {Kind::Key, 0.3, 0.5, 0.6},
@@ -130,6 +135,7 @@ MonkeyHand::Kind MonkeyHand::Draw(int scene, bool buttons) {
                                               {Kind::Back, 0.2, 0.2, 0.12},
                                               {Kind::Use, 0, 0, 5},
                                               {Kind::Walk, 0, 0, 4},
+                                              {Kind::Look, 0, 0, chapterLooks},
                                               {Kind::Network, 0.1, 0.1, 0.2}}};
     auto weight = [&](const Weight& w) {
         return scene == kMenu ? w.menu
@@ -167,6 +173,15 @@ void MonkeyHand::Begin(double clock, int scene) {
         case Kind::Mouse:
         case Kind::Tilt:
         case Kind::Head: span = PressDevice(detail); break;
+        case Kind::Look: {
+            // Somewhere around, from a little above the horizon to the feet.
+            const float yaw = static_cast<float>(Uniform(-3.14159, 3.14159));
+            const float down = static_cast<float>(Uniform(-0.3, 1.3));
+            lookDir_ = Vector3(std::sin(yaw) * std::cos(down), -std::sin(down),
+                               std::cos(yaw) * std::cos(down));
+            span = Uniform(0.5, 3);
+            break;
+        }
         case Kind::Network:
             detail = ChangeNetwork(clock);
             span = Uniform(0.1, 1);
@@ -296,6 +311,10 @@ void MonkeyHand::Step(double clock, double dt) {
             if (dwellUntil_ >= 0 && clock >= dwellUntil_) endsAt_ = clock;
             break;
         }
+        case Kind::Look:
+            if (host::Camera* cam = host::Camera::main())
+                Steer(cam->transform()->position() + lookDir_ * 10, false);
+            break;
         case Kind::Walk: {
             host::Camera* cam = host::Camera::main();
             if (!cam || corner_ >= path_.size()) {
@@ -385,7 +404,21 @@ std::string MonkeyHand::ChooseVideoEnd() {
 bool MonkeyHand::BeginClick(std::string& detail) {
     const auto visible = VisibleButtons();
     if (visible.empty()) return false;
-    const auto& [button, at] = visible[Below(static_cast<int>(visible.size()))];
+    // An impatient player goes for the buttons that lead on (on, back, yes, skip) more
+    // often than for the fine settings, or he would spend his time in the settings.
+    auto weight = [](const host::GameObject* go) {
+        static constexpr std::array<std::string_view, 9> kLeadOn = {
+            "Back", "Resume", "Continue", "NewGame", "Yes", "No", "Skip", "Close", "Ok"};
+        for (std::string_view word : kLeadOn)
+            if (go->name().find(word) != std::string::npos) return 6.0;
+        return 1.0;
+    };
+    double total = 0;
+    for (const auto& v : visible) total += weight(v.first);
+    double pick = Uniform() * total;
+    size_t chosen = 0;
+    while (chosen + 1 < visible.size() && (pick -= weight(visible[chosen].first)) >= 0) ++chosen;
+    const auto& [button, at] = visible[chosen];
     detail = PathOf(button);
     if (Uniform() < 0.5) {
         fingers_.push_back({kTapFinger, at, {}});
@@ -462,12 +495,26 @@ float MonkeyHand::Steer(Vector3 point, bool walk) {
     Angles(eye->forward(), yaw, pitch);
     const float dyaw = Wrap(wantYaw - yaw), dpitch = wantPitch - pitch;
     const bool ahead = std::abs(dyaw) < 35;
-    if (!pc->hardRemoteC && !pc->remoteControll) {
-        // In the headset without a controller the head does all of it.
-        headYaw_ += std::clamp(dyaw, -4.0f, 4.0f);
+    // The player may have set the look to invert up and down: when pushing does not
+    // bring the view nearer for half a second, push the other way.
+    if (std::abs(dpitch) > 5 && std::abs(dpitch) >= std::abs(lastPitchError_) - 0.01f) {
+        if (++pitchNotNearer_ > 30) {
+            pitchSign_ = -pitchSign_;
+            pitchNotNearer_ = 0;
+        }
+    } else {
+        pitchNotNearer_ = 0;
+    }
+    lastPitchError_ = dpitch;
+    const float lookDown = dpitch * pitchSign_;
+    if (!pc->hardRemoteC) {
+        // In the headset the head looks up and down; without a controller it turns too.
+        if (!pc->remoteControll) headYaw_ += std::clamp(dyaw, -4.0f, 4.0f);
         headPitch_ += std::clamp(dpitch, -3.0f, 3.0f);
         InputFeed::HeadPose(headYaw_, headPitch_, 0);
-    } else if (pc->virtualControl) {
+        if (!pc->remoteControll) return std::abs(dyaw) + std::abs(dpitch);
+    }
+    if (pc->virtualControl) {
         const Vector2 s = Screen();
         const Vector2 walkBase(0.2f * s.x, 0.3f * s.y), lookBase(0.75f * s.x, 0.4f * s.y);
         if (relift_) {
@@ -489,7 +536,7 @@ float MonkeyHand::Steer(Vector3 point, bool walk) {
         for (Held& h : fingers_) {
             if (h.finger != kLookFinger) continue;
             const Vector2 to = h.at + Vector2(std::clamp(dyaw * 0.8f, -25.0f, 25.0f),
-                                              std::clamp(-dpitch * 0.8f, -25.0f, 25.0f));
+                                              std::clamp(-lookDown * 0.8f, -25.0f, 25.0f));
             if (to.x < 0.55f * s.x || to.x > 0.97f * s.x || to.y < 0.05f * s.y ||
                 to.y > 0.9f * s.y) {
                 InputFeed::Touch(kLookFinger, host::TouchPhase::Ended, h.at);
@@ -502,7 +549,7 @@ float MonkeyHand::Steer(Vector3 point, bool walk) {
         }
     } else {
         Axis("hori2", Clamp1(dyaw / 20));
-        Axis("verti2", Clamp1(-dpitch / 20));
+        Axis("verti2", Clamp1(-lookDown / 20));
         Axis("verti1", walk && ahead ? 1.0f : 0.0f);
     }
     return std::abs(dyaw) + std::abs(dpitch);

@@ -3,6 +3,7 @@
 // it. Play is a chain of short episodes (drag a stick, hold a key or pad button, look
 // with the mouse, tilt the phone, turn the head, tap a visible interface button, press
 // back, walk to a random reachable point, look at something usable and walk up to it,
+// look around,
 // lose or find the network and change what the advert network does, or wait), each drawn from
 // weights that depend on the scene. Everything an episode holds is let go when it ends. Input goes
 // in through InputFeed before each frame.
@@ -38,6 +39,7 @@ public:
         Back,
         Use,
         Walk,
+        Look,
         Network
     };
     static const char* KindName(Kind k);
@@ -109,9 +111,12 @@ private:
     float reach_ = 0;
     double dwellUntil_ = -1;
     host::Vector2 mouse_;
+    host::Vector3 lookDir_;  ///< where a look-around episode turns the view
     float headYaw_ = 0, headPitch_ = 0;
     double networkBackAt_ = -1;
-    bool relift_ = false;  ///< the looking finger is put down again next frame
+    bool relift_ = false;                       ///< the looking finger is put down again next frame
+    float pitchSign_ = 1, lastPitchError_ = 0;  ///< up and down of the look as learnt
+    int pitchNotNearer_ = 0;
 };
 
 }  // namespace monkey

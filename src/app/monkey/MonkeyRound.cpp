@@ -1,11 +1,13 @@
 #include "app/monkey/MonkeyRound.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <utility>
 
 #include "ads/AdsManager.h"
 #include "app/monkey/MonkeyChecks.h"
@@ -155,6 +157,16 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
         }
     } cleanup{logSink};
 
+    // Each seed plays one build: mostly the phone's, now and then the desktop's (with its
+    // Quit button) or the web's.
+    static constexpr std::array kPlatforms = {std::pair{host::RuntimePlatform::Phone, "phone"},
+                                              std::pair{host::RuntimePlatform::Phone, "phone"},
+                                              std::pair{host::RuntimePlatform::Desktop, "desktop"},
+                                              std::pair{host::RuntimePlatform::Web, "web"}};
+    const auto& platform = kPlatforms[Mix(o.seed, -1) % kPlatforms.size()];
+    host::Application::SetPlatform(platform.first);
+    trace.Emit(clock, {{"ev", "platform"}, {"name", platform.second}});
+
     host::Engine engine;
     host::Random::InitState(static_cast<uint32_t>(Mix(o.seed, o.round) >> 32));
     std::string error;
@@ -203,12 +215,20 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
         const int now = engine.activeScene().buildIndex;
         if (!adsManager) adsManager = host::FindObjectOfType<AdsManager>();
         // An advert that holds the game while there is no network waits for the network,
-        // as it should; only a hold with the network there can be stuck.
+        // as it should; only a hold with the network there can be stuck. The player's own
+        // pause (the pause overlay) is his to end.
         const AdsManager* ads = adsManager.get();
         const bool online =
             host::Application::internetReachability() != host::NetworkReachability::NotReachable;
-        checks.AfterFrame(clock, ms, now, now > 2 && Game::state == TheStates::Interaction,
-                          host::Time::timeScale() == 0 || (online && ads && ads->isPausingGame()));
+        MonkeyChecks::Frame frame;
+        frame.clock = clock;
+        frame.playedDt = kFrameTime;
+        frame.gameDt = kFrameTime * host::Time::timeScale();
+        frame.wallMs = ms;
+        frame.scene = now;
+        frame.interacting = now > 2 && Game::state == TheStates::Interaction;
+        frame.heldByAdvert = online && ads && ads->isPausingGame();
+        checks.AfterFrame(frame);
         if (host::Application::quitRequested()) break;
     }
     engine.activeSceneChanged.Disconnect(onScene);

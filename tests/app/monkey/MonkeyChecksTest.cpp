@@ -40,28 +40,45 @@ TEST(MonkeyChecks, OnlyTheGamesOwnErrorLinesPass) {
     }
 }
 
+MonkeyChecks::Frame At(double clock, int scene, bool interacting = false, bool held = false,
+                       double timeScale = 1) {
+    MonkeyChecks::Frame f;
+    f.clock = clock;
+    f.playedDt = 0.5;
+    f.gameDt = 0.5 * timeScale;
+    f.wallMs = 1;
+    f.scene = scene;
+    f.interacting = interacting;
+    f.heldByAdvert = held;
+    return f;
+}
+
 TEST(MonkeyChecks, AStayOverTheLimitIsStuckAndOnlyTheFirstFailureCounts) {
     struct Case {
         const char* what;
         int scene;
-        bool interacting, paused;
-        double seconds;
+        bool interacting, held;
+        double timeScale, seconds;
         bool stuck;
     };
     const Case cases[] = {
-        {"interaction", 3, true, false, 59.0, false}, {"interaction", 3, true, false, 61.0, true},
-        {"loading", 2, false, false, 61.0, true},     {"paused", 3, false, true, 61.0, true},
-        {"chapter", 3, false, false, 300.0, false},
+        {"interaction", 3, true, false, 1, 59.0, false},
+        {"interaction", 3, true, false, 1, 61.0, true},
+        {"interaction, the game paused", 3, true, false, 0, 300.0, false},
+        {"loading", 2, false, false, 1, 61.0, true},
+        {"held by an advert", 3, false, true, 1, 61.0, true},
+        {"held by an advert, time standing", 3, false, true, 0, 61.0, true},
+        {"chapter", 3, false, false, 1, 300.0, false},
     };
     for (const Case& c : cases) {
         MonkeyChecks checks({});
         for (double t = 0; t <= c.seconds; t += 0.5)
-            checks.AfterFrame(t, 1, c.scene, c.interacting, c.paused);
+            checks.AfterFrame(At(t, c.scene, c.interacting, c.held, c.timeScale));
         EXPECT_EQ(checks.failed(), c.stuck) << c.what << " for " << c.seconds << " s";
     }
     // Leaving the state starts the clock again.
     MonkeyChecks checks({});
-    for (double t = 0; t < 200; t += 0.5) checks.AfterFrame(t, 1, 3, std::fmod(t, 50) < 40, false);
+    for (double t = 0; t < 200; t += 0.5) checks.AfterFrame(At(t, 3, std::fmod(t, 50) < 40));
     EXPECT_FALSE(checks.failed()) << checks.failure();
     checks.OnErrorLine(201, "first");
     checks.OnErrorLine(202, "second");
@@ -69,13 +86,17 @@ TEST(MonkeyChecks, AStayOverTheLimitIsStuckAndOnlyTheFirstFailureCounts) {
 }
 
 TEST(MonkeyChecks, FramesOverTheBudgetFailWhenTimed) {
+    MonkeyChecks::Frame slow = At(1, 0);
+    slow.wallMs = 500;
     MonkeyChecks untimed({60, 0});
-    untimed.AfterFrame(1, 500, 0, false, false);
+    untimed.AfterFrame(slow);
     EXPECT_FALSE(untimed.failed());
     MonkeyChecks timed({60, 50});
-    timed.AfterFrame(1, 49.9, 0, false, false);
+    slow.wallMs = 49.9;
+    timed.AfterFrame(slow);
     EXPECT_FALSE(timed.failed());
-    timed.AfterFrame(2, 50.1, 0, false, false);
+    slow.wallMs = 50.1;
+    timed.AfterFrame(slow);
     EXPECT_TRUE(timed.failed());
     EXPECT_NE(timed.failure().find("50.1 ms"), std::string::npos) << timed.failure();
 }
