@@ -11,6 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/Trace.h"
+#include "atmosphere/DarkScript.h"
 #include "enemy/Voziruv.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
@@ -242,6 +243,8 @@ public:
         : trace_(trace), engine_(engine), sampleEvery_(sampleEvery) {
         connection_ = GameHandler::stateEntered.Connect(
             [this](TheStates s) { trace_.GameState(StateName(s)); });
+        darkConnection_ =
+            DarkScript::darknessChanged.Connect([this](bool on) { trace_.Darkness(on); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
             trace_.SceneLoaded(s.name, s.buildIndex);
             story_.reset();
@@ -272,6 +275,7 @@ public:
     ~Watcher() {
         GameHandler::stateEntered.Disconnect(connection_);
         engine_.activeSceneChanged.Disconnect(sceneConnection_);
+        DarkScript::darknessChanged.Disconnect(darkConnection_);
         host::AudioSource::played.Disconnect(soundConnection_);
         host::GameObject::activeSwitched.Disconnect(activeConnection_);
         Interaction::interacted.Disconnect(interactConnection_);
@@ -325,7 +329,7 @@ private:
     host::Engine& engine_;
     int sampleEvery_ = 0;
     int connection_ = 0, sceneConnection_ = 0, soundConnection_ = 0, activeConnection_ = 0,
-        interactConnection_ = 0, advertConnection_ = 0;
+        interactConnection_ = 0, advertConnection_ = 0, darkConnection_ = 0;
     std::optional<int> story_;
     std::optional<float> life_;
     std::optional<host::Vector3> enemyAt_;

@@ -49,6 +49,10 @@ void Trace::GameState(const std::string& state) {
     Emit({{"event", "state"}, {"state", state}}, "game state " + state);
 }
 
+void Trace::Darkness(bool on) {
+    Emit({{"event", "darkness"}, {"on", on}}, on ? "darkness falls" : "darkness lifts");
+}
+
 void Trace::StoryState(const std::string& name, int value) {
     Emit({{"event", "story"}, {"state", name}, {"value", value}},
          "story " + name + " (" + std::to_string(value) + ")");

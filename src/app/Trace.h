@@ -15,6 +15,7 @@ public:
     void StoryState(const std::string& name, int value);
     void LogLine(const std::string& level, const std::string& text);
     void FileWritten(const std::string& path);
+    void Darkness(bool on);
     /// The enemy jumped to a new place.
     void Teleport(float x, float y, float z);
     void End(int frames, double seconds);

@@ -2,6 +2,7 @@
 
 #include "atmosphere/AmbSoundHandler.h"
 #include "atmosphere/AudioMove.h"
+#include "atmosphere/DarkScript.h"
 #include "atmosphere/MusicManager.h"
 #include "flow/EndState.h"
 #include "flow/Game.h"
@@ -69,6 +70,8 @@ void GameHandler::Awake() {
     normalState = GetComponent<NormalState>();
     interactState = GetComponent<InteractState>();
     gameOverState = GetComponent<GameOverState>();
+    if (Game::player)
+        darknessHandler = Game::player->gameObject()->GetComponentInChildren<DarkScript>();
 }
 
 void GameHandler::Start() {

@@ -27,6 +27,7 @@ class EndState;
 class NormalState;
 class InteractState;
 class GameOverState;
+class DarkScript;
 
 class GameHandler : public host::Component {
 public:
@@ -45,6 +46,8 @@ public:
     GameState* currentState = nullptr;
     host::Animation* saveIconAnim = nullptr;
     host::Transform* testTrigger = nullptr;
+    /// The darkness overlay among the player's children; null when it has none.
+    DarkScript* darknessHandler = nullptr;
 
     /// Fires after a state's entry has run, with the kind it entered (for tools and tests).
     static inline host::Event<TheStates> stateEntered;

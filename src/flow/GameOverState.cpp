@@ -1,5 +1,6 @@
 #include "flow/GameOverState.h"
 
+#include "atmosphere/DarkScript.h"
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "host/animation/Animation.h"
@@ -51,7 +52,7 @@ host::Routine GameOverState::FreezeAnim() {
         if (anim->clip()) firstLength = anim->clip()->length();
     }
     co_await host::Seconds(firstLength - 0.2f);
-    // Darkness falls here once the darkness handler exists.
+    SetDarkness(true);
     co_await host::Seconds(0.7f);
     LookAtTarget();
     if (anim) anim->Play("PosToDragSequence");
@@ -69,4 +70,10 @@ host::Routine GameOverState::FreezeAnim() {
     if (GameHandler* handler = Game::handler)
         if (auto* own = handler->GetComponent<host::AudioSource>()) own->Play();
     if (anim) anim->Play("TheDrag");
+    SetDarkness(false);
+}
+
+void GameOverState::SetDarkness(bool _on) {
+    if (GameHandler* handler = Game::handler)
+        if (DarkScript* dark = handler->darknessHandler) dark->SetDarknessEnabled(_on);
 }

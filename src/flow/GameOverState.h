@@ -25,4 +25,5 @@ public:
 private:
     host::Routine FreezeAnim();
     void LookAtTarget();
+    void SetDarkness(bool _on);
 };

@@ -69,11 +69,14 @@ TEST_F(SceneFlowTest, NewGameThroughIntroLoadingAndChaptersBackToTheMenu) {
     ASSERT_TRUE(save);
     EXPECT_TRUE(save->iActs.empty() && save->trigs.empty());
     ASSERT_TRUE(StepUntilScene("Chapter4"));
+    master()->NextChapter();
+    ASSERT_TRUE(StepUntilScene("Loading"));
+    ASSERT_TRUE(StepUntilScene("Chapter5"));
 
-    master()->NextChapter();  // the last chapter: no scene follows, back to the menu
+    master()->NextChapter();  // past the last chapter: no scene follows, back to the menu
     ASSERT_TRUE(StepUntilScene("Loading"));
     ASSERT_TRUE(StepUntilScene("MainMenu"));
-    EXPECT_EQ(master()->currentLevel, 4) << "left unchanged when no scene follows";
+    EXPECT_EQ(master()->currentLevel, 5) << "left unchanged when no scene follows";
     EXPECT_TRUE(master()->canContinue);
 }
 

@@ -68,7 +68,7 @@ TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoo
     EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
     Use("FrontDoor", 1.6);  // the exit first shows its one-second advert
     EXPECT_EQ(Game::state, TheStates::End);
-    EXPECT_TRUE(StepUntilScene("MainMenu", 5)) << "the last chapter's exit leads to the menu";
+    EXPECT_TRUE(StepUntilScene("Chapter5", 5)) << "the front door leads down to the cellar";
 }
 
 TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {

@@ -78,7 +78,22 @@ bool ParseWrapMode(std::string_view name, AnimationWrapMode& out) {
 }
 
 void AnimationClip::AddCurve(std::string path, ClipProperty property, AnimationCurve curve) {
-    curves_.push_back({std::move(path), property, std::move(curve)});
+    ClipCurve c;
+    c.path = std::move(path);
+    c.property = property;
+    c.curve = std::move(curve);
+    curves_.push_back(std::move(c));
+}
+
+void AnimationClip::AddPropertyCurve(std::string path, std::string component, std::string property,
+                                     AnimationCurve curve) {
+    ClipCurve c;
+    c.path = std::move(path);
+    c.property = ClipProperty::ComponentProperty;
+    c.curve = std::move(curve);
+    c.component = std::move(component);
+    c.componentProperty = std::move(property);
+    curves_.push_back(std::move(c));
 }
 
 void AnimationClip::AddEvent(AnimationEvent e) {
@@ -150,15 +165,21 @@ bool ReadKey(Reader& r, const Json& j, const std::string& path, Keyframe& k, boo
 
 bool ReadCurve(Reader& r, const Json& j, const std::string& path, AnimationClip& clip,
                float& lastKey) {
-    if (!r.Object(j, path) || !r.OnlyKeys(j, path, {"path", "property", "interpolation", "keys"}))
+    if (!r.Object(j, path) ||
+        !r.OnlyKeys(j, path, {"path", "component", "property", "interpolation", "keys"}))
         return false;
-    std::string child, propName, interp = "flat";
-    if (!r.OptString(j, path, "path", child) || !r.OptString(j, path, "interpolation", interp))
+    std::string child, component, propName, interp = "flat";
+    if (!r.OptString(j, path, "path", child) || !r.OptString(j, path, "interpolation", interp) ||
+        !r.OptString(j, path, "component", component))
         return false;
     if (!j.contains("property")) return r.Fail(path + "/property", "missing");
     if (!r.String(j["property"], path + "/property", propName)) return false;
-    ClipProperty prop;
-    if (!ParseClipProperty(propName, prop))
+    if (j.contains("component") && component.empty())
+        return r.Fail(path + "/component", "expected a component class name");
+    ClipProperty prop = ClipProperty::ComponentProperty;
+    if (!component.empty() && propName.empty())
+        return r.Fail(path + "/property", "expected a property of " + component);
+    if (component.empty() && !ParseClipProperty(propName, prop))
         return r.Fail(path + "/property",
                       "unknown property '" + propName +
                           "' (localPosition/localEulerAngles/localScale .x .y .z, "
@@ -191,7 +212,11 @@ bool ReadCurve(Reader& r, const Json& j, const std::string& path, AnimationClip&
     }
     FillTangents(keys, given, mode);
     lastKey = std::max(lastKey, keys.back().time);
-    clip.AddCurve(std::move(child), prop, AnimationCurve(std::move(keys)));
+    if (component.empty())
+        clip.AddCurve(std::move(child), prop, AnimationCurve(std::move(keys)));
+    else
+        clip.AddPropertyCurve(std::move(child), std::move(component), std::move(propName),
+                              AnimationCurve(std::move(keys)));
     return true;
 }
 

@@ -41,7 +41,8 @@ enum class ClipProperty : int32_t {
     LocalScaleX,
     LocalScaleY,
     LocalScaleZ,
-    Active,  ///< the target object's active flag: on while the value is above 0.5
+    Active,             ///< the target object's active flag: on while the value is above 0.5
+    ComponentProperty,  ///< a property of a component (see PropertyBinding.h)
 };
 
 /// Property name as written in clip files ("localPosition.x"); null-free lookup both ways.
@@ -52,6 +53,9 @@ struct ClipCurve {
     std::string path;  ///< child path from the animated object, "" for the object itself
     ClipProperty property = ClipProperty::LocalPositionX;
     AnimationCurve curve;
+    /// For ComponentProperty: the component class and its property ("Image", "fillAmount").
+    std::string component;
+    std::string componentProperty;
 };
 
 struct AnimationEvent {
@@ -73,6 +77,9 @@ public:
     void SetLength(float s) { length_ = s < 0 ? 0 : s; }
     void SetWrapMode(AnimationWrapMode m) { wrapMode_ = m; }
     void AddCurve(std::string path, ClipProperty property, AnimationCurve curve);
+    /// A curve on `property` of the first `component` of the object at `path`.
+    void AddPropertyCurve(std::string path, std::string component, std::string property,
+                          AnimationCurve curve);
     /// Inserts the event in time order; times are clamped to 0..length.
     void AddEvent(AnimationEvent e);
 

@@ -32,11 +32,24 @@ void Classify(ClipProperty p, int& group, int& axis) {
 void ClipBinding::Bind(const AnimationClip& clip, Transform& root, std::string_view ownerName) {
     clip_ = &clip;
     targets_.clear();
+    properties_.clear();
     for (const ClipCurve& c : clip.curves()) {
         Transform* t = c.path.empty() ? &root : root.Find(c.path);
         if (!t) {
             Log::Warning(std::string(ownerName) + ": clip '" + clip.name() + "' animates '" +
                          c.path + "', which is not a child of it; that curve is skipped");
+            continue;
+        }
+        if (c.property == ClipProperty::ComponentProperty) {
+            PropertyWriter w;
+            std::string error;
+            if (BindComponentProperty(*t->gameObject(), c.component, c.componentProperty, w, error))
+                properties_.push_back({std::move(w), &c.curve});
+            else
+                Log::Warning(std::string(ownerName) + ": clip '" + clip.name() + "' animates " +
+                             c.component + "." + c.componentProperty + " of '" +
+                             t->gameObject()->name() + "', which " + error +
+                             "; that curve is skipped");
             continue;
         }
         int group = 0, axis = 0;
@@ -54,6 +67,7 @@ void ClipBinding::Bind(const AnimationClip& clip, Transform& root, std::string_v
 }
 
 void ClipBinding::Sample(float localTime) const {
+    for (const PropertyTarget& p : properties_) p.write(p.curve->Evaluate(localTime));
     for (const Target& target : targets_) {
         Transform* t = target.transform.get();
         if (!t) continue;

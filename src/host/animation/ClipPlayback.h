@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/animation/AnimationClip.h"
+#include "host/animation/PropertyBinding.h"
 #include "host/core/Object.h"
 #include "host/math/Vector.h"
 
@@ -35,8 +36,13 @@ private:
         const AnimationCurve* curves[4] = {nullptr, nullptr, nullptr, nullptr};
         Vector3 restEuler;  ///< Euler angles of un-animated axes, read when bound
     };
+    struct PropertyTarget {
+        PropertyWriter write;
+        const AnimationCurve* curve;
+    };
     const AnimationClip* clip_ = nullptr;
     std::vector<Target> targets_;
+    std::vector<PropertyTarget> properties_;
 };
 
 /// Clip-local time of a state's unwrapped time under the wrap mode.

@@ -43,7 +43,10 @@ void InputService::Commit() {
     for (Switch& s : keys_) s.Commit();
     for (Switch& s : buttons_) s.Commit();
     axes_ = pendingAxes_;
-    mouseDelta_ = pendingMouse_ - mouse_;
+    // The first position a device reports is where the pointer is, not a motion from
+    // the corner: a window opening under the pointer must not turn the view.
+    mouseDelta_ = mouseKnown_ ? pendingMouse_ - mouse_ : Vector2{};
+    mouseKnown_ = pendingMouseKnown_;
     mouse_ = pendingMouse_;
     acceleration_ = pendingAcceleration_;
     head_ = pendingHead_;

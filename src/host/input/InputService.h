@@ -49,7 +49,10 @@ public:
     /// or Ended per frame: an event that would hide another one waits a frame. Fingers
     /// not mentioned in a frame turn Stationary; Ended and Canceled ones vanish a frame later.
     void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
-    void SetMousePosition(Vector2 pixels) { pendingMouse_ = pixels; }
+    void SetMousePosition(Vector2 pixels) {
+        pendingMouse_ = pixels;
+        pendingMouseKnown_ = true;
+    }
     void SetAcceleration(Vector3 g) { pendingAcceleration_ = g; }
     /// Head pose of a headset in degrees: yaw (about up), pitch (positive looks down), roll.
     void SetHeadPose(float yaw, float pitch, float roll) { pendingHead_ = {pitch, yaw, roll}; }
@@ -116,6 +119,7 @@ private:
     std::vector<PendingTouch> pendingTouches_, carried_;
     std::vector<uint8_t> touchMarks_;  // per touch: bit 0 touched, bit 1 began/ended this frame
     Vector2 pendingMouse_, mouse_, mouseDelta_;
+    bool pendingMouseKnown_ = false, mouseKnown_ = false;
     Vector3 pendingAcceleration_{0, 0, -1}, acceleration_{0, 0, -1};
     Vector3 pendingHead_, head_;
     int width_ = 1920, height_ = 1080;

@@ -7,6 +7,7 @@
 #include "host/core/Log.h"
 #include "host/core/Text.h"
 #include "host/reflect/JsonText.h"
+#include "host/render/RenderSettings.h"
 #include "host/scenefile/SceneSpec.h"
 
 namespace host::scenefile {
@@ -28,8 +29,11 @@ public:
     std::vector<ObjectLink> links;
     Transform* parent = nullptr;
     GameObject* firstBuilt = nullptr;
+    bool hasRenderSettings = false;
+    RenderSettingsData renderSettings;
 
     void Instantiate() override {
+        if (hasRenderSettings) RenderSettings::Current() = renderSettings;
         for (auto& r : roots) Build(*r, parent);
         for (ObjectLink& l : links) {
             if (l.call) {
@@ -73,11 +77,15 @@ std::unique_ptr<PreparedSpecs> PrepareDocument(const std::string& text, const st
         return nullptr;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") {
+        if (it.key() != "objects" && it.key() != "renderSettings") {
             error = file + ": /" + PointerKey(it.key()) + ": unknown scene key";
             return nullptr;
         }
     auto prepared = std::make_unique<PreparedSpecs>();
+    if (auto rs = doc.find("renderSettings"); rs != doc.end()) {
+        prepared->hasRenderSettings = true;
+        if (!RenderSettings::Parse(*rs, file, prepared->renderSettings, error)) return nullptr;
+    }
     SpecParser parser(root);
     if (!parser.ParseObjects(doc["objects"], file, "/objects", prepared->roots) ||
         !parser.ResolveReferences(prepared->roots)) {

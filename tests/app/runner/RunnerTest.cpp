@@ -64,11 +64,16 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
         0)
         << err.str();
     std::vector<std::string> scenes;
-    bool savedInfo = false;
+    bool savedInfo = false, gameOver = false;
+    int darkness = 0;
     std::vector<std::string> sounds, switchedOn, uses;
     int teleports = 0;
     for (auto& j : Trace(trace)) {
         if (j["event"] == "scene") scenes.push_back(j["name"]);
+        // The last chapter ends with the drag; the menu follows without a loading scene.
+        if (j["event"] == "state" && j["state"] == "GameOver")
+            gameOver = scenes.back() == "Chapter5";
+        if (j["event"] == "darkness") darkness += j["on"].get<bool>() ? 1 : 0;
         if (j["event"] == "log") {
             EXPECT_EQ(j["text"].get<std::string>().find("Localization"), std::string::npos)
                 << "every text of a normal run has its translation: " << j["text"];
@@ -101,8 +106,10 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_NE(out.str().find("Mansion spawn"), std::string::npos);
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4", "MainMenu", "Loading",
-                                                "Chapter4", "Loading", "MainMenu"}));
+                                                "Chapter4", "Loading", "Chapter5", "MainMenu"}));
     EXPECT_TRUE(savedInfo);
+    EXPECT_TRUE(gameOver);
+    EXPECT_EQ(darkness, 2) << "darkness falls in the drag and again at the end";
     EXPECT_EQ(Trace(trace).back()["event"], "end");
     EXPECT_NE(out.str().find("scene Chapter3 (3)"), std::string::npos);
     // The menu's buttons, clicked by path, send their analytics events.

@@ -145,3 +145,15 @@ TEST_F(InputTest, ScreenAndDeviceFacts) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, TheFirstPointerPositionIsNoMotion) {
+    // A window opening under the pointer reports where it is; the view must not turn.
+    InputFeed::MousePosition({640, 360});
+    Step();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
+    InputFeed::MousePosition({650, 355});
+    Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -0.5f);
+}

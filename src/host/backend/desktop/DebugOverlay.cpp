@@ -60,6 +60,8 @@ void DrawDebugOverlay(Engine& engine, const FrameStats& stats, const StatusLines
     Row("drawn",
         Format("%.0f triangles, %.0f interface items", static_cast<double>(stats.triangles),
                static_cast<double>(stats.interfaceItems)));
+    Row("scene", Format("%.0f meshes in view, %.0f lights", static_cast<double>(stats.meshes),
+                        static_cast<double>(stats.lights)));
     Row("sound", stats.sound ? "OpenAL" : "none (silent)");
     ImGui::End();
 }

@@ -20,7 +20,8 @@ struct FrameStats {
     double smoothSeconds = 0;  ///< a running average, for a readable number
     size_t triangles = 0;
     size_t interfaceItems = 0;
-    bool sound = false;  ///< a sound device is open
+    size_t meshes = 0, lights = 0;  ///< mesh renderers drawn, lights in use
+    bool sound = false;             ///< a sound device is open
 };
 
 /// Between ImGui::NewFrame and ImGui::Render.

@@ -16,6 +16,7 @@
 #include "host/backend/desktop/InterfaceRenderer.h"
 #include "host/backend/desktop/OpenAlOutput.h"
 #include "host/backend/desktop/SceneRenderer.h"
+#include "host/backend/desktop/Screenshot.h"
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
 #include "host/core/Transform.h"
@@ -39,6 +40,7 @@ struct DesktopSession::Impl {
     StatusLines status;
     FrameStats stats;
     uint64_t lastCounter = 0;
+    ScreenshotTaker screenshot;
     uint64_t lastPresent = 0;
     // What the window shows of DisplaySettings, so changes are applied once.
     bool shownFullScreen = false, shownVSync = true, shownCaptured = false;
@@ -259,6 +261,8 @@ void DesktopSession::Impl::Render() {
     ui->Draw(*engine, static_cast<float>(h));
     stats.triangles = scene->lastTriangles();
     stats.interfaceItems = ui->lastItems();
+    stats.meshes = scene->lastItems();
+    stats.lights = scene->lastLights();
     stats.sound = sound;
     if (overlay) DrawDebugOverlay(*engine, stats, status);
     ImGui::Render();
@@ -304,6 +308,9 @@ void DesktopSession::Impl::CapFrameRate() {
 
 void DesktopSession::Present() {
     if (!impl_->window) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    impl_->screenshot.AfterFrame(w, h);
     impl_->CapFrameRate();
     SDL_GL_SwapWindow(impl_->window);
 }
