@@ -12,10 +12,7 @@
 #include "host/core/GameObject.h"
 #include "host/input/InputFeed.h"
 #include "host/navigation/NavMesh.h"
-#include "host/services/Advertisement.h"
-#include "host/services/Application.h"
 #include "host/services/Camera.h"
-#include "host/services/SimulatedAdvertising.h"
 #include "host/ui/Button.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
@@ -94,19 +91,14 @@ const char* MonkeyHand::KindName(Kind k) {
 }
 
 MonkeyHand::MonkeyHand(uint64_t seed, std::function<void(const char*, const std::string&)> tell)
-    : rng_(seed), tell_(std::move(tell)) {}
+    : rng_(seed), tell_(std::move(tell)), network_([this] { return Uniform(); }) {}
 
 double MonkeyHand::Uniform() {
     return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
 }
 
 void MonkeyHand::BeforeFrame(double clock, int scene, double dt) {
-    if (networkBackAt_ >= 0 && clock >= networkBackAt_) {
-        networkBackAt_ = -1;
-        host::Application::SetInternetReachability(
-            host::NetworkReachability::ReachableViaLocalAreaNetwork);
-        if (tell_) tell_("network", "back");
-    }
+    if (network_.Tick(clock) && tell_) tell_("network", "back");
     if (began_ && clock >= endsAt_) End();
     if (!began_) Begin(clock, scene);
     Step(clock, dt);
@@ -183,7 +175,7 @@ void MonkeyHand::Begin(double clock, int scene) {
             break;
         }
         case Kind::Network:
-            detail = ChangeNetwork(clock);
+            detail = network_.Change(clock);
             span = Uniform(0.1, 1);
             break;
         case Kind::Back:
@@ -365,40 +357,6 @@ std::vector<std::pair<host::GameObject*, Vector2>> MonkeyHand::VisibleButtons() 
             visible.emplace_back(b->gameObject(), at);
     }
     return visible;
-}
-
-std::string MonkeyHand::ChangeNetwork(double clock) {
-    static constexpr std::array kNetworks = {
-        host::NetworkReachability::NotReachable,
-        host::NetworkReachability::ReachableViaCarrierDataNetwork,
-        host::NetworkReachability::ReachableViaLocalAreaNetwork};
-    static constexpr std::array<const char*, 3> kNames = {"none", "carrier", "wifi"};
-    const int network = Below(3);
-    const bool ready = Uniform() < 0.7;
-    host::Application::SetInternetReachability(kNetworks[network]);
-    networkBackAt_ = network == 0 ? clock + Uniform(1, 40) : -1;
-    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation())
-        ads->settings.ready = ready;
-    return std::string(kNames[network]) + (ready ? ", a video ready" : ", no video");
-}
-
-std::string MonkeyHand::ChooseVideoEnd() {
-    const double pick = Uniform();
-    const host::ShowResult result = pick < 0.6   ? host::ShowResult::Finished
-                                    : pick < 0.8 ? host::ShowResult::Skipped
-                                                 : host::ShowResult::Failed;
-    const float delay = static_cast<float>(Uniform(0.2, 5));
-    if (host::SimulatedAdvertising* ads = host::Advertisement::simulation()) {
-        ads->settings.result = result;
-        ads->settings.delay = delay;
-    }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s after %.1f s",
-                  result == host::ShowResult::Finished  ? "finished"
-                  : result == host::ShowResult::Skipped ? "skipped"
-                                                        : "failed",
-                  delay);
-    return buf;
 }
 
 bool MonkeyHand::BeginClick(std::string& detail) {

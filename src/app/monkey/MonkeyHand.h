@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/monkey/MonkeyNetwork.h"
 #include "host/core/Object.h"
 #include "host/input/KeyCode.h"
 #include "host/math/Vector.h"
@@ -52,7 +53,7 @@ public:
 
     /// A video starts: the player decides how it ends (mostly watched to the end, at times
     /// skipped, now and then the network fails it) and how long it plays.
-    std::string ChooseVideoEnd();
+    std::string ChooseVideoEnd() { return network_.ChooseVideoEnd(); }
 
     /// Uniform in [0, 1), from the hand's own sequence (the game's stays untouched).
     double Uniform();
@@ -64,9 +65,6 @@ private:
     void Step(double clock, double dt);
     void End();
     Kind Draw(int scene, bool buttons);
-    /// Switches the device's network and whether the advert network has a video.
-    /// A lost network comes back after a while, as on a train.
-    std::string ChangeNetwork(double clock);
     /// The interactable interface buttons a finger would hit, with where to hit them.
     std::vector<std::pair<host::GameObject*, host::Vector2>> VisibleButtons() const;
 
@@ -113,7 +111,7 @@ private:
     host::Vector2 mouse_;
     host::Vector3 lookDir_;  ///< where a look-around episode turns the view
     float headYaw_ = 0, headPitch_ = 0;
-    double networkBackAt_ = -1;
+    MonkeyNetwork network_;
     bool relift_ = false;                       ///< the looking finger is put down again next frame
     float pitchSign_ = 1, lastPitchError_ = 0;  ///< up and down of the look as learnt
     int pitchNotNearer_ = 0;
