@@ -17,6 +17,7 @@
 #include "flow/GameHandler.h"
 #include "flow/GameMasterScript.h"
 #include "host/audio/AudioClip.h"
+#include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
 #include "host/backend/headless/InputTimeline.h"
 #include "host/core/GameObject.h"
@@ -183,6 +184,16 @@ bool ParseRunOptions(int argc, char** argv, RunOptions& o, std::string& error) {
         } else if (a == "--headless-input") {
             if (!value(v)) return false;
             o.headlessInputFile = v;
+        } else if (a == "--record-audio") {
+            if (!value(v)) return false;
+            o.recordAudioFile = v;
+        } else if (a == "--hrtf") {
+            if (!value(v)) return false;
+            o.hrtf = v;
+            if (o.hrtf != "auto" && o.hrtf != "on" && o.hrtf != "off") {
+                error = "--hrtf takes auto, on or off, not '" + o.hrtf + "'";
+                return false;
+            }
         } else if (a == "--input" || a == "--data-dir" || a == "--trace" || a == "--content") {
             if (!value(v)) return false;
             (a == "--input"      ? o.inputFile
@@ -351,7 +362,11 @@ std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
     std::string why = host::desktop::WhyNoDisplay();
     if (why.empty()) {
         auto w = std::make_unique<WindowRun>();
-        if (w->session.Open(engine, {}, why)) return w;
+        host::desktop::WindowOptions options;
+        options.hrtf = o.hrtf == "on"    ? host::desktop::HrtfMode::On
+                       : o.hrtf == "off" ? host::desktop::HrtfMode::Off
+                                         : host::desktop::HrtfMode::Auto;
+        if (w->session.Open(engine, options, why)) return w;
     }
     err << "dunmoor: running headless: " << why << "\n";
 #else
@@ -479,6 +494,11 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         frames = 0;  // the window has played the run
     }
 #endif
+    host::HeadlessAudioOutput* recorder = nullptr;
+    if (!o.recordAudioFile.empty()) {
+        recorder = engine.GetService<host::AudioService>().headless();
+        if (recorder) recorder->StartRecording(22050);
+    }
     long frame = 0;
     for (; frame < frames; ++frame) {
         engine.Step(o.frameTime);
@@ -489,6 +509,8 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         watcher.AfterFrame();
         if (host::Application::quitRequested()) break;
     }
+    if (recorder && !recorder->WriteRecording(o.recordAudioFile, error))
+        err << "dunmoor: the sound of the run is not recorded: " << error << "\n";
     // Stored preferences are written when the game ends, as on the platform.
     if (auto s = host::PlayerPrefs::Save(); !s)
         host::Log::Error("Could not store the preferences: " + s.ToString());

@@ -24,6 +24,10 @@ struct RunOptions {
     bool quiet = false;  ///< no watcher lines on stdout
     /// Timeline played only when the run ends up headless (no window could be opened).
     std::string headlessInputFile;
+    /// Headless runs: the mix of everything heard is written here as a stereo WAV file.
+    std::string recordAudioFile;
+    /// Window runs: "auto" (HRTF on headphones), "on" or "off".
+    std::string hrtf = "auto";
     /// May open a window when not headless (the command line allows it; tests do not).
     bool allowWindow = false;
     /// The device's network at the start (--network none|carrier|wifi; wifi unless given).

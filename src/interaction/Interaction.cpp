@@ -22,6 +22,7 @@
 #include "interaction/OnRemoteUse.h"
 #include "player/PlayerInventory.h"
 #include "triggers/DeactivateTrigger.h"
+#include "triggers/ShockerSequence.h"
 #include "triggers/TriggerScript.h"
 
 using namespace host;
@@ -92,6 +93,7 @@ AnimationState* StateOfClip(Animation* anim, AnimationClip* clip) {
 }  // namespace
 
 void Interaction::Start() {
+    if (auto* sequence = GetComponent<ShockerSequence>()) sequence->myInteraction = this;
     if (!CompareTag("Interactable")) gameObject()->SetTag("Interactable");
     targetAnim = AnimationOfOther ? AnimationOfOther : GetComponent<Animation>();
     switch (interactType) {
@@ -203,6 +205,7 @@ Routine Interaction::Interact() {
     Report(interactDone ? InteractOutcome::Used : InteractOutcome::Failed);
     if (interactType == InteractionType::Animation && animation.playAllAnimsFromList)
         StartRoutine(PlayAllAnims(animation.anim));
+    if (auto* sequence = GetComponent<ShockerSequence>()) sequence->StartTheShocker();
     if (interactDone)
         Succeeded();
     else if (audioDefault)

@@ -13,6 +13,8 @@
 #include "host/reflect/TypeInfo.h"
 #include "host/services/Random.h"
 #include "interaction/Interaction.h"
+#include "triggers/RepeatTillTrigger.h"
+#include "triggers/ShockerSequence.h"
 
 using namespace host;
 
@@ -84,8 +86,9 @@ void TriggerScript::BindAction() {
             triggerMultiDelegate = [this] { return animationTrigger.PlayMyAnimation(); };
             return;
         case TriggerEffect::RepeatTillNearHorror:
-            // The repeating prop binds here once it exists; until then such a
-            // trigger has no action, as one without the prop on its object.
+            // Without the prop's component on this object the trigger has no action.
+            if (auto* repeat = GetComponent<RepeatTillTrigger>())
+                triggerMultiDelegate = [repeat] { return repeat->StartHorrorTrigger(); };
             return;
         case TriggerEffect::RemoteUse:
             triggerMultiDelegate = [this] { return remoteTrigger.RemoteFromTrigger(); };
@@ -147,7 +150,7 @@ void TriggerScript::DoIt() {
         }
         return;
     }
-    // A shock sequence on the same object starts here once shock sequences exist.
+    if (auto* sequence = GetComponent<ShockerSequence>()) sequence->StartTheShocker();
     if (!triggerMultiDelegate) return;
     if (delayTrigger <= 0)
         RunAction();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/audio/AudioFiles.h"
+#include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioMixerSnapshot.h"
 #include "host/core/AssetCache.h"
 
@@ -38,11 +39,23 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::vector<float> interleaved
 
 namespace {
 
+// A long bed or tune kept short on disk: its samples repeated (or cut) to `seconds`.
+std::unique_ptr<AudioClip> RepeatTo(const AudioClip& c, float seconds) {
+    const size_t ch = static_cast<size_t>(c.channels());
+    const size_t have = c.data().size() / ch;
+    const size_t want = static_cast<size_t>(seconds * static_cast<float>(c.frequency()) + 0.5f);
+    std::vector<float> out(want * ch);
+    for (size_t f = 0; f < want && have > 0; ++f)
+        for (size_t k = 0; k < ch; ++k) out[f * ch + k] = c.data()[(f % have) * ch + k];
+    return AudioClip::FromSamples(std::move(out), c.channels(), c.frequency());
+}
+
 bool EndsWith(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// {"name": "...", "length": 2.5, "channels": 1, "frequency": 44100} or {"file": "sounds/x.wav"}.
+// {"name": "...", "length": 2.5, "channels": 1, "frequency": 44100} or {"file": "sounds/x.wav"},
+// optionally with a "length" the file's samples are repeated to.
 std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& error) {
     const std::string rel = audio_files::Relative(full);
     auto fail = [&](const std::string& path, const std::string& what) {
@@ -68,6 +81,11 @@ std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& 
             return fail("/file", "must stay inside content/");
         clip = ReadWav(AssetCache::Get().root() + "/" + file, file, error);
         if (!clip) return nullptr;
+        if (j.contains("length")) {
+            if (!j["length"].is_number() || j["length"].get<float>() <= 0)
+                return fail("/length", "expected a number of seconds above 0");
+            clip = RepeatTo(*clip, j["length"].get<float>());
+        }
     } else {
         if (!j.contains("length")) return fail("/length", "missing (or give a WAV \"file\")");
         if (!j["length"].is_number() || j["length"].get<float>() < 0)
@@ -107,6 +125,10 @@ void RegisterAudioAssetLoaders() {
     if (!cache.HasLoader("AudioMixerSnapshot"))
         cache.RegisterLoader("AudioMixerSnapshot", [](const std::string& path, std::string& error) {
             return std::unique_ptr<Asset>(LoadAudioMixerSnapshot(path, error));
+        });
+    if (!cache.HasLoader("AudioMixerGroup"))
+        cache.RegisterLoader("AudioMixerGroup", [](const std::string& path, std::string& error) {
+            return std::unique_ptr<Asset>(LoadAudioMixerGroup(path, error));
         });
 }
 

@@ -53,7 +53,8 @@ std::unique_ptr<AudioClip> ParseWav(const uint8_t* bytes, size_t size,
 /// Loads a .wav or .json sound; null with `error` on failure.
 std::unique_ptr<AudioClip> LoadAudioClip(const std::string& fullPath, std::string& error);
 
-/// Installs the audio module's loaders ("AudioClip", "AudioMixerSnapshot"); idempotent,
+/// Installs the audio module's loaders ("AudioClip", "AudioMixerSnapshot",
+/// "AudioMixerGroup"); idempotent,
 /// also done at static initialisation.
 void RegisterAudioAssetLoaders();
 

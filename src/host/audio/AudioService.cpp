@@ -5,6 +5,7 @@
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioListener.h"
 #include "host/audio/AudioMixer.h"
+#include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioSource.h"
 #include "host/core/Engine.h"
 #include "host/core/Time.h"
@@ -46,6 +47,26 @@ AudioMixer& AudioService::Mixer(std::string_view name) {
     return *mixers_.back();
 }
 
+float AudioService::ComputeGroupGain(const AudioMixerGroup* group) {
+    float gain = 1;
+    // Bounded, so a mistaken cycle of groups made in code cannot hang the frame.
+    for (int depth = 0; group && depth < 16; ++depth, group = group->parent()) {
+        if (group->volumeParameter().empty()) continue;
+        float dB = 0;
+        if (Mixer(group->mixerName()).GetFloat(group->volumeParameter(), dB))
+            gain *= DecibelsToGain(dB);
+    }
+    return gain;
+}
+
+float AudioService::GroupGain(const AudioMixerGroup* group) {
+    if (!group) return 1;
+    for (const GroupLevel& g : groups_)
+        if (g.group == group) return g.gain;
+    groups_.push_back({group, ComputeGroupGain(group)});
+    return groups_.back().gain;
+}
+
 void AudioService::Add(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
@@ -79,6 +100,8 @@ void AudioService::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Audio) return;
     const float dt = Time::deltaTime();
     for (auto& m : mixers_) m->Tick(dt);
+    for (GroupLevel& g : groups_) g.gain = ComputeGroupGain(g.group);
+    output_->BeginPhase();
     if (AudioListener* l = listener())
         output_->SetListener(l->transform()->position(), l->transform()->rotation(), volume_);
     running_ = true;
@@ -89,6 +112,7 @@ void AudioService::OnPhase(FramePhase phase) {
         std::erase(sources_, nullptr);
         holes_ = false;
     }
+    output_->Advance(dt);
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@ namespace host {
 class AudioSource;
 class AudioListener;
 class AudioMixer;
+class AudioMixerGroup;
 
 class AudioService : public Service {
 public:
@@ -40,6 +41,10 @@ public:
     AudioMixer& Mixer(std::string_view name);
     const std::vector<std::unique_ptr<AudioMixer>>& mixers() const { return mixers_; }
 
+    /// Linear gain of a mixer group and its parents from the mixers' values as of
+    /// the start of this audio phase (at once for a group not seen before); 1 for null.
+    float GroupGain(const AudioMixerGroup* group);
+
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
     void Add(AudioListener* l);
@@ -56,6 +61,12 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<std::unique_ptr<AudioMixer>> mixers_;
+    struct GroupLevel {
+        const AudioMixerGroup* group;
+        float gain;
+    };
+    float ComputeGroupGain(const AudioMixerGroup* group);
+    std::vector<GroupLevel> groups_;
     bool running_ = false;
     bool holes_ = false;
 };

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "host/audio/AudioClip.h"
+#include "host/audio/AudioMixerGroup.h"
 #include "host/audio/AudioService.h"
 #include "host/core/Engine.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/reflect/TypeInfo.h"
+
+HOST_ENUM(host::AudioRolloffMode, {{"Logarithmic", 0}, {"Linear", 1}});
 
 namespace host {
 
@@ -22,6 +25,8 @@ void AudioSource::Describe(reflect::TypeBuilder<AudioSource>& t) {
     t.Field("spatialBlend", &AudioSource::spatialBlend_);
     t.Field("minDistance", &AudioSource::minDistance_);
     t.Field("maxDistance", &AudioSource::maxDistance_);
+    t.Field("rolloffMode", &AudioSource::rolloffMode_);
+    t.Field("outputAudioMixerGroup", &AudioSource::group_);
     t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause_);
     t.Message("Play", &AudioSource::Play);
     t.Message("Pause", &AudioSource::Pause);
@@ -62,9 +67,42 @@ void AudioSource::SetLoop(bool l) {
 }
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
+    PushLevels(Gain());
+}
+void AudioSource::SetPitch(float p) {
+    pitch_ = p;
+    PushLevels(Gain());
+}
+void AudioSource::SetMute(bool m) {
+    mute_ = m;
+    PushLevels(Gain());
+}
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* g) {
+    group_ = g;
+    PushLevels(Gain());
 }
 void AudioSource::SetSpatialBlend(float b) {
     spatialBlend_ = std::clamp(b, 0.0f, 1.0f);
+    PushSpatial();
+}
+void AudioSource::SetMinDistance(float d) {
+    minDistance_ = d < 0 ? 0 : d;
+    PushSpatial();
+}
+void AudioSource::SetMaxDistance(float d) {
+    maxDistance_ = d;
+    PushSpatial();
+}
+void AudioSource::SetRolloffMode(AudioRolloffMode m) {
+    rolloffMode_ = m;
+    PushSpatial();
+}
+
+float AudioSource::Gain() const {
+    if (mute_) return 0.0f;
+    if (!group_) return volume_;
+    auto* service = Engine::Current().FindService<AudioService>();
+    return service ? volume_ * service->GroupGain(group_) : volume_;
 }
 
 void AudioSource::SetTime(float t) {
@@ -90,6 +128,7 @@ VoiceDesc AudioSource::MakeVoice(AudioClip* c, bool oneShot, float scale, float 
     d.position = transform()->position();
     d.minDistance = minDistance_;
     d.maxDistance = maxDistance_;
+    d.rolloff = rolloffMode_;
     d.sourceId = instanceId();
     return d;
 }
@@ -101,6 +140,7 @@ void AudioSource::StartMainVoice() {
     if (HeldByPause() || paused_) out->SetVoicePaused(voice_, true);
     pushedGain_ = Gain();
     pushedPitch_ = pitch_;
+    pushedPosition_ = transform()->position();
 }
 
 void AudioSource::StopMainVoice() {
@@ -249,26 +289,47 @@ void AudioSource::AdvanceOneShots(double step) {
     }
 }
 
-void AudioSource::PushParameters() {
-    AudioOutput* out = Output();
+void AudioSource::PushLevels(float gain) {
+    AudioOutput* out = HasVoices() ? Output() : nullptr;
     if (!out) return;
-    const float gain = Gain();
-    if (voice_ && (gain != pushedGain_ || pitch_ != pushedPitch_)) {
+    if (voice_) {
         out->SetVoiceVolume(voice_, gain);
         out->SetVoicePitch(voice_, std::abs(pitch_));
     }
-    if (gain != pushedGain_ || pitch_ != pushedPitch_)
-        for (OneShot& o : oneShots_) {
-            out->SetVoiceVolume(o.voice, gain * o.scale);
-            out->SetVoicePitch(o.voice, std::abs(pitch_));
-        }
+    for (OneShot& o : oneShots_) {
+        out->SetVoiceVolume(o.voice, gain * o.scale);
+        out->SetVoicePitch(o.voice, std::abs(pitch_));
+    }
     pushedGain_ = gain;
     pushedPitch_ = pitch_;
-    if (spatialBlend_ > 0 && (voice_ || !oneShots_.empty())) {
-        Vector3 p = transform()->position();
-        if (voice_) out->SetVoicePosition(voice_, p);
-        for (OneShot& o : oneShots_) out->SetVoicePosition(o.voice, p);
-    }
+}
+
+void AudioSource::PushSpatial() {
+    AudioOutput* out = HasVoices() ? Output() : nullptr;
+    if (!out) return;
+    if (voice_)
+        out->SetVoiceSpatial(voice_, spatialBlend_, minDistance_, maxDistance_, rolloffMode_);
+    for (OneShot& o : oneShots_)
+        out->SetVoiceSpatial(o.voice, spatialBlend_, minDistance_, maxDistance_, rolloffMode_);
+    // A voice that just became positional needs its place in the world.
+    pushedPosition_ = transform()->position();
+    if (voice_) out->SetVoicePosition(voice_, pushedPosition_);
+    for (OneShot& o : oneShots_) out->SetVoicePosition(o.voice, pushedPosition_);
+}
+
+// Once per audio phase: what the mixer and the object's movement changed.
+void AudioSource::PushParameters() {
+    if (!HasVoices()) return;
+    const float gain = Gain();
+    if (gain != pushedGain_ || pitch_ != pushedPitch_) PushLevels(gain);
+    if (spatialBlend_ <= 0) return;
+    const Vector3 p = transform()->position();
+    if (p == pushedPosition_) return;
+    pushedPosition_ = p;
+    AudioOutput* out = Output();
+    if (!out) return;
+    if (voice_) out->SetVoicePosition(voice_, p);
+    for (OneShot& o : oneShots_) out->SetVoicePosition(o.voice, p);
 }
 
 // --- hooks -----------------------------------------------------------------------------

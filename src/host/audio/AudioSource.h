@@ -15,9 +15,15 @@
 //
 // Disabling the source (or its object) stops it; enabling it plays the clip
 // again when playOnAwake is set.
+//
+// What is heard: volume x the gain of its mixer group (and the group's parents,
+// as the mixer's snapshots set them), faded by distance as its rolloff says when
+// positional. Volume, pitch, mute, distances, blend and rolloff reach a playing
+// voice at once; the group gain and the position follow every audio phase.
 #include <vector>
 
 #include "host/audio/AudioOutput.h"
+#include "host/audio/Spatial.h"
 #include "host/core/Component.h"
 #include "host/core/Event.h"
 #include "host/reflect/Describe.h"
@@ -25,6 +31,7 @@
 namespace host {
 
 class AudioClip;
+class AudioMixerGroup;
 class AudioService;
 
 class AudioSource : public Component {
@@ -48,17 +55,22 @@ public:
     void SetVolume(float v);
     /// Playback rate; negative plays at |pitch|.
     float pitch() const { return pitch_; }
-    void SetPitch(float p) { pitch_ = p; }
+    void SetPitch(float p);
     bool mute() const { return mute_; }
-    void SetMute(bool m) { mute_ = m; }
+    void SetMute(bool m);
     /// 0 flat (2D) .. 1 fully positional (3D).
     float spatialBlend() const { return spatialBlend_; }
     void SetSpatialBlend(float b);
     /// Distances in scene units where the positional rolloff begins and ends.
     float minDistance() const { return minDistance_; }
-    void SetMinDistance(float d) { minDistance_ = d < 0 ? 0 : d; }
+    void SetMinDistance(float d);
     float maxDistance() const { return maxDistance_; }
-    void SetMaxDistance(float d) { maxDistance_ = d; }
+    void SetMaxDistance(float d);
+    AudioRolloffMode rolloffMode() const { return rolloffMode_; }
+    void SetRolloffMode(AudioRolloffMode m);
+    /// The mixer group it plays through; null plays straight to the master.
+    AudioMixerGroup* outputAudioMixerGroup() const { return group_; }
+    void SetOutputAudioMixerGroup(AudioMixerGroup* g);
     /// Keeps playing through the global pause (interface sounds).
     bool ignoreListenerPause() const { return ignoreListenerPause_; }
     void SetIgnoreListenerPause(bool i) { ignoreListenerPause_ = i; }
@@ -105,8 +117,12 @@ private:
     void StopMainVoice();
     VoiceDesc MakeVoice(AudioClip* c, bool oneShot, float scale, float start) const;
     void PushParameters();
+    void PushLevels(float gain);
+    void PushSpatial();
     void AdvanceOneShots(double step);
-    float Gain() const { return mute_ ? 0.0f : volume_; }
+    bool HasVoices() const { return voice_ || !oneShots_.empty(); }
+    /// Volume x mixer group gain; 0 when muted.
+    float Gain() const;
 
     AudioClip* clip_ = nullptr;
     bool playOnAwake_ = true;
@@ -117,6 +133,8 @@ private:
     float spatialBlend_ = 0;
     float minDistance_ = 1;
     float maxDistance_ = 500;
+    AudioRolloffMode rolloffMode_ = AudioRolloffMode::Logarithmic;
+    AudioMixerGroup* group_ = nullptr;
     bool ignoreListenerPause_ = false;
 
     Main main_ = Main::Stopped;
@@ -126,6 +144,7 @@ private:
     VoiceId voice_ = 0;
     std::vector<OneShot> oneShots_;
     float pushedGain_ = -1, pushedPitch_ = 0;
+    Vector3 pushedPosition_;
     bool registered_ = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/Runner.h"
 #include "flow/save/SaveFiles.h"
+#include "host/audio/AudioClip.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +120,24 @@ TEST_F(RunnerTest, DemoPlaytestRunsThroughTheGameAndTracesIt) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "continue"), 1);
 }
 
+// What the demo run sounds like, as the headless output mixes it: not silence.
+TEST_F(RunnerTest, DemoPlaytestCanBeRecorded) {
+    fs::path wav = dir / "demo.wav";
+    ASSERT_EQ(Run({"--headless", "--quiet", "--input",
+                   std::string(DUNMOOR_CONTENT_DIR) + "/playtests/demo.json", "--record-audio",
+                   wav.string()}),
+              0)
+        << err.str();
+    std::string error;
+    auto clip = host::ReadWav(wav.string(), "demo.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_GT(clip->length(), 20.0f);
+    double energy = 0;
+    for (float v : clip->data()) energy += static_cast<double>(v) * v;
+    EXPECT_GT(std::sqrt(energy / clip->data().size()), 1e-3) << "the run is silent";
+}
+
 TEST_F(RunnerTest, BrokenContentStopsWithAMessageAndNonZeroStatus) {
     struct Case {
         std::string file, text, scene, message;
@@ -170,6 +189,7 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
                                           {"--seconds", "2", "--frames", "3"},
                                           {"--frame-time", "0"},
                                           {"--bogus"},
+                                          {"--hrtf", "maybe"},
                                           {"--scene", "Nowhere"},
                                           {"--input", "/no/such/timeline.json"},
                                           {"--seconds", "inf"},

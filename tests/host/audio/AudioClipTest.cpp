@@ -105,6 +105,7 @@ TEST(AudioClipTest, LoadsDescriptorsAndWavFilesThroughTheCache) {
         .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     std::ofstream(root / "sounds/creak.json") << R"({"name": "Creak", "file": "sounds/creak.wav"})";
     std::ofstream(root / "sounds/bad.json") << R"({"length": "long"})";
+    std::ofstream(root / "sounds/long.json") << R"({"file": "sounds/creak.wav", "length": 4})";
     AssetCache& cache = AssetCache::Get();
     cache.SetRoot(root.string());
 
@@ -117,6 +118,11 @@ TEST(AudioClipTest, LoadsDescriptorsAndWavFilesThroughTheCache) {
     ASSERT_NE(described, nullptr) << error;
     EXPECT_EQ(described->name(), "Creak");
     EXPECT_TRUE(described->hasData());
+    // A length beside the file repeats its samples to that length.
+    auto* repeated = cache.Load<AudioClip>("AudioClip", "sounds/long.json", error);
+    ASSERT_NE(repeated, nullptr) << error;
+    EXPECT_FLOAT_EQ(repeated->length(), 4.0f);
+    EXPECT_EQ(repeated->samples(), 4000);
     EXPECT_EQ(cache.Load("AudioClip", "sounds/bad.json", error), nullptr);
     EXPECT_EQ(error, "sounds/bad.json: /length: expected a number of seconds, 0 or more");
 
@@ -124,7 +130,7 @@ TEST(AudioClipTest, LoadsDescriptorsAndWavFilesThroughTheCache) {
     auto* drag = cache.Load<AudioClip>("AudioClip", "sounds/drag.json", error);
     ASSERT_NE(drag, nullptr) << error;
     EXPECT_FLOAT_EQ(drag->length(), 2.5f);
-    EXPECT_FALSE(drag->hasData());
+    EXPECT_TRUE(drag->hasData());
     std::filesystem::remove_all(root);
 }
 

@@ -158,7 +158,7 @@ bool DesktopSession::Open(Engine& engine, const WindowOptions& o, std::string& e
 
     auto out = std::make_unique<OpenAlOutput>();
     std::string soundError;
-    if (out->Open(soundError)) {
+    if (out->Open(soundError, o.hrtf)) {
         engine.GetService<AudioService>().SetOutput(std::move(out));
         s.sound = true;
     } else {

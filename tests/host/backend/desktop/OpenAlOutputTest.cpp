@@ -67,3 +67,18 @@ TEST_F(OpenAlOutputTest, ClipsWithSamplesSoundAndClipsWithoutArePlayedAsSilence)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenAlHrtfTest, HrtfCanBeForcedOnAndTurnedOff) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    for (auto [mode, expected] : {std::pair{host::desktop::HrtfMode::Off, false},
+                                  std::pair{host::desktop::HrtfMode::On, true}}) {
+        OpenAlOutput out;
+        std::string error;
+        if (!out.Open(error, mode)) GTEST_SKIP() << "no OpenAL device here: " << error;
+        EXPECT_EQ(out.hrtfEnabled(), expected);
+    }
+}
+
+}  // namespace
