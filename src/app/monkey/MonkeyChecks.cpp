@@ -87,14 +87,21 @@ void MonkeyChecks::AfterFrame(const Frame& f) {
     }
 }
 
-void MonkeyChecks::ChapterSettled(double clock, int buildIndex) {
+void MonkeyChecks::ChapterSettled(double clock, int buildIndex, size_t assetsLoaded) {
     const size_t now = LiveHeapBytes();
-    auto [it, first] = firstHeap_.emplace(buildIndex, now);
-    if (first || now <= it->second) return;
-    const size_t growth = now - it->second;
+    auto [it, first] = marks_.emplace(buildIndex, Mark{now, assetsLoaded});
+    if (first) return;
+    Mark& mark = it->second;
+    if (assetsLoaded != mark.assets) {
+        mark = {now, assetsLoaded};
+        return;
+    }
+    if (now <= mark.heap) return;
+    const size_t growth = now - mark.heap;
     if (static_cast<double>(growth) > limits_.heapGrowthBytes)
         Fail(clock, "the heap grew by " + std::to_string(growth / 1024) +
-                        " KiB since the first visit of scene " + std::to_string(buildIndex));
+                        " KiB between two visits of scene " + std::to_string(buildIndex) +
+                        " with the same " + std::to_string(assetsLoaded) + " assets loaded");
 }
 
 FileSeen MonkeyChecks::Look(double clock, const std::string& path, bool gameInfo) {

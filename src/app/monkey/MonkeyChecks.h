@@ -43,8 +43,10 @@ public:
     /// time (the player's pause stops them), a hold by an advert in played time.
     void AfterFrame(const Frame& f);
     /// A chapter scene has settled (its first normal state): compares the live heap with
-    /// the first visit of the same chapter in this process.
-    void ChapterSettled(double clock, int buildIndex);
+    /// the earlier visit of the same chapter in this process that held as many assets.
+    /// Assets stay loaded for the whole run once used, so a visit after others were
+    /// loaded sets a new mark instead.
+    void ChapterSettled(double clock, int buildIndex, size_t assetsLoaded);
 
     /// The file as it is on disk now, with both save files decoded; a file that is there
     /// but does not decode fails.
@@ -66,7 +68,10 @@ private:
     std::string failure_;
     double failureAt_ = 0;
     Timer interaction_, loading_, held_;
-    std::map<int, size_t> firstHeap_;
+    struct Mark {
+        size_t heap = 0, assets = 0;
+    };
+    std::map<int, Mark> marks_;
 };
 
 }  // namespace monkey

@@ -16,6 +16,7 @@
 #include "flow/Game.h"
 #include "flow/GameHandler.h"
 #include "flow/save/SaveFiles.h"
+#include "host/core/AssetCache.h"
 #include "host/core/Core.h"
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
@@ -184,7 +185,8 @@ int PlayRound(const RoundOptions& o, std::ostream& err) {
     });
     auto onState = GameHandler::stateEntered.Connect([&](TheStates s) {
         trace.Emit(clock, {{"ev", "state"}, {"state", static_cast<int>(s)}});
-        if (s == TheStates::Normal && settling >= 0) checks.ChapterSettled(clock, settling);
+        if (s == TheStates::Normal && settling >= 0)
+            checks.ChapterSettled(clock, settling, host::AssetCache::Get().size());
         if (s == TheStates::Normal) settling = -1;
     });
     auto onUse = Interaction::interacted.Connect(

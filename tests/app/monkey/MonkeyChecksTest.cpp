@@ -103,13 +103,17 @@ TEST(MonkeyChecks, FramesOverTheBudgetFailWhenTimed) {
 
 TEST(MonkeyChecks, HeapGrowthBetweenVisitsOfAChapterIsBounded) {
     MonkeyChecks checks({60, 0, 4 << 20});
-    checks.ChapterSettled(10, 3);
-    checks.ChapterSettled(20, 4);  // another chapter's first visit sets its own mark
+    checks.ChapterSettled(10, 3, 100);
+    checks.ChapterSettled(20, 4, 120);  // another chapter's first visit sets its own mark
     auto small = std::make_unique<std::vector<char>>(64 << 10, 'x');
-    checks.ChapterSettled(30, 3);
+    checks.ChapterSettled(30, 3, 100);
+    EXPECT_FALSE(checks.failed()) << checks.failure();
+    // Assets loaded since (they stay for the run) explain growth: a new mark.
+    auto assets = std::make_unique<std::vector<char>>(16 << 20, 'a');
+    checks.ChapterSettled(35, 3, 130);
     EXPECT_FALSE(checks.failed()) << checks.failure();
     auto leak = std::make_unique<std::vector<char>>(16 << 20, 'x');
-    checks.ChapterSettled(40, 3);
+    checks.ChapterSettled(40, 3, 130);
     EXPECT_TRUE(checks.failed());
     EXPECT_EQ(checks.failureAt(), 40);
     EXPECT_NE(checks.failure().find("scene 3"), std::string::npos) << checks.failure();
