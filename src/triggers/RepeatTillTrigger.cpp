@@ -57,8 +57,12 @@ bool RepeatTillTrigger::StartHorrorTrigger() {
             GameHandler* level = Game::handler;
             if (PlayerInventory* inventory = level ? level->playerInventory : nullptr) {
                 auto& ends = inventory->currEndTrigger;
-                if (std::find(ends.begin(), ends.end(), myTrigger) == ends.end())
-                    ends.push_back(myTrigger);
+                // Compared as pointers: a Ref beside a raw pointer is ambiguous to clang.
+                DeactivateTrigger* zone = myTrigger;
+                if (std::none_of(
+                        ends.begin(), ends.end(),
+                        [zone](const host::Ref<DeactivateTrigger>& e) { return e.get() == zone; }))
+                    ends.push_back(zone);
             }
         }
     }
