@@ -57,12 +57,9 @@ bool RepeatTillTrigger::StartHorrorTrigger() {
             GameHandler* level = Game::handler;
             if (PlayerInventory* inventory = level ? level->playerInventory : nullptr) {
                 auto& ends = inventory->currEndTrigger;
-                // Compared as pointers: a Ref beside a raw pointer is ambiguous to clang.
-                DeactivateTrigger* zone = myTrigger;
-                if (std::none_of(
-                        ends.begin(), ends.end(),
-                        [zone](const host::Ref<DeactivateTrigger>& e) { return e.get() == zone; }))
-                    ends.push_back(zone);
+                if (std::find(ends.begin(), ends.end(), host::Ref<DeactivateTrigger>(myTrigger)) ==
+                    ends.end())
+                    ends.push_back(myTrigger);
             }
         }
     }

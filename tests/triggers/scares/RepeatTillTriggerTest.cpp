@@ -57,10 +57,9 @@ TEST_F(RepeatTillTriggerTest, NearModeSwingsBackAndForthUntilTheEndZoneThenRetur
     EXPECT_TRUE(repeat->StartHorrorTrigger());
     EXPECT_EQ(repeat->myTrigger, endZone);  // found on the first child
     EXPECT_TRUE(endZone->iamActive);
-    EXPECT_EQ(
-        std::count_if(inventory->currEndTrigger.begin(), inventory->currEndTrigger.end(),
-                      [&](const host::Ref<DeactivateTrigger>& e) { return e.get() == endZone; }),
-        1);
+    EXPECT_EQ(std::count(inventory->currEndTrigger.begin(), inventory->currEndTrigger.end(),
+                         host::Ref<DeactivateTrigger>(endZone)),
+              1);
     EXPECT_FLOAT_EQ(chairSound->minDistance(), 22);
     Watch(2.2);  // each movement lasts 0.5 s at speed 2, plus a frame between
     EXPECT_EQ(moves, (std::vector<int>{-1, 1, -1, 1, -1}));
