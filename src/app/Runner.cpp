@@ -426,7 +426,10 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     int logSink = host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
         trace.LogLine(host::LogLevelName(l), std::string(text));
     });
-    host::File::SetWriteObserver([&trace](const std::string& path) { trace.FileWritten(path); });
+    host::File::SetWriteObserver([&trace, &o](const std::string& path) {
+        trace.FileWritten(path);
+        if (o.driver) o.driver->FileWritten(path);
+    });
     host::Storage::SetWarningSink([](std::string_view text) { host::Log::Warning(text); });
     struct Cleanup {
         int sink;
@@ -487,6 +490,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     double seconds = o.seconds.value_or(playedInput.empty() ? 60.0 : timeline.duration() + 2.0);
     long frames = o.frames ? *o.frames : static_cast<long>(seconds / o.frameTime + 0.5);
     Watcher watcher(trace, engine, o.traceSample);
+    if (o.driver) o.driver->Started(trace);
     StartAt(engine, start, o.frameTime);
 #ifdef DUNMOOR_HAVE_DESKTOP
     if (window) {
@@ -501,6 +505,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     long frame = 0;
     for (; frame < frames; ++frame) {
+        if (o.driver) o.driver->BeforeStep(o.frameTime);
         engine.Step(o.frameTime);
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
@@ -508,6 +513,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
         watcher.AfterFrame();
         if (host::Application::quitRequested()) break;
+        if (o.driver && !o.driver->AfterStep()) break;
     }
     if (recorder && !recorder->WriteRecording(o.recordAudioFile, error))
         err << "dunmoor: the sound of the run is not recorded: " << error << "\n";

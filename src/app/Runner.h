@@ -9,6 +9,23 @@
 #include "host/services/Application.h"
 #include "host/services/SimulatedAdvertising.h"
 
+class Trace;
+
+/// Plays a headless run from outside, through the input a player has: called before
+/// and after each frame (see app/Autoplay.h).
+class RunDriver {
+public:
+    virtual ~RunDriver() = default;
+    /// The run's trace is open and the build is installed.
+    virtual void Started(Trace&) {}
+    /// Feeds the input of the coming frame.
+    virtual void BeforeStep(double frameTime) = 0;
+    /// After the frame; false ends the run.
+    virtual bool AfterStep() = 0;
+    /// The game wrote a file (a save) during the frame.
+    virtual void FileWritten(const std::string&) {}
+};
+
 struct RunOptions {
     bool headless = false;
     std::string scene;              ///< empty: build index 0
@@ -37,6 +54,8 @@ struct RunOptions {
     host::AdvertisementChange ads;
     /// The platform the build plays as: "desktop" (default), "phone" or "web".
     std::string platform = "desktop";
+    /// Drives a headless run instead of (or beside) a timeline; it may end it early.
+    RunDriver* driver = nullptr;
 };
 
 /// Parses the arguments after "run"; false with `error` on a bad command line.

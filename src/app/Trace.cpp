@@ -129,3 +129,15 @@ void Trace::Sample(const float player[3], const float view[3], const float* enem
     j["enemy"] = enemy ? Vec(enemy) : nlohmann::json(nullptr);
     if (file_) Emit(std::move(j), {});
 }
+
+void Trace::Autoplay(const std::string& chapter, int step, int of, const std::string& what,
+                     const std::string& outcome, const std::string& detail) {
+    nlohmann::json j{{"event", "autoplay"}, {"chapter", chapter}, {"step", step}, {"of", of},
+                     {"what", what},        {"outcome", outcome}};
+    if (!detail.empty()) j["detail"] = detail;
+    std::string line = "autoplay " + chapter + " ";
+    if (of > 0) line += std::to_string(step) + "/" + std::to_string(of) + " ";
+    line += what + ": " + outcome;
+    if (!detail.empty()) line += " (" + detail + ")";
+    Emit(std::move(j), line);
+}

@@ -31,6 +31,11 @@ public:
                   const char* reason);
     /// A step of an advert flow ("asked", "video", "offer", "ended", "dropped").
     void Advert(const std::string& step);
+    /// A step of the autoplay's walkthrough: `outcome` is "begin", "done", "skipped" or
+    /// "failed" (with `detail`); `step` counts from 1 of `of` (0 of 0 for what is
+    /// no step: the end, a press of a `dismiss` button); chapter may be "menu".
+    void Autoplay(const std::string& chapter, int step, int of, const std::string& what,
+                  const std::string& outcome, const std::string& detail = {});
     /// Where the player stands and looks, and where the enemy is (if the level has one).
     void Sample(const float player[3], const float view[3], const float* enemy);
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "app/monkey/Monkey.h"
 #include "app/save_tool/SaveTool.h"
@@ -18,6 +19,9 @@ const char* kUsage =
     "                   [--ads-ready true|false] [--ads-result Failed|Skipped|Finished]\n"
     "                   [--ads-delay S] [--platform desktop|phone|web]\n"
     "                   [--record-audio FILE] [--hrtf auto|on|off]\n"
+    "       dunmoor autoplay [--walkthrough FILE] [--content DIR] [--work-dir DIR]\n"
+    "                        [--trace FILE] [--limit S] [--frame-time DT] [--seed N]\n"
+    "                        [--platform desktop|phone|web] [--no-continue] [--quiet]\n"
     "       dunmoor monkey [--seed S | --seeds A-B] [--minutes M] [--data-dir DIR]\n"
     "                      [--trace FILE] [--jobs N] [--frame-budget MS] [--fault NAME]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
@@ -37,6 +41,10 @@ const char* kUsage =
     "         studio's links).\n"
     "         --record-audio writes what a headless run sounds like as a stereo WAV file;\n"
     "         --hrtf sets binaural sound in a window (auto: on with headphones).\n"
+    "autoplay plays the game headless from the menu to the end by the walkthrough\n"
+    "         (content/walkthrough.json), then Continue from every save point it passed;\n"
+    "         exit status 1 names the chapter and the step that could not be done\n"
+    "         (see docs/making-a-chapter.md).\n"
     "monkey   plays the game headless with seeded random input for M minutes of played\n"
     "         time (default 2), restarting between rounds, and checks that it never crashes,\n"
     "         logs an error, sticks or loses a save (see docs/monkey.md); prints a table.\n"
@@ -64,6 +72,15 @@ int main(int argc, char** argv) {
         // A window where there is a display and the desktop backend was built.
         options.allowWindow = true;
         return RunGame(options, std::cout, std::cerr);
+    }
+    if (!std::strcmp(argv[1], "autoplay")) {
+        AutoplayOptions options;
+        std::string error;
+        if (!ParseAutoplayOptions(argc - 2, argv + 2, options, error)) {
+            std::cerr << "dunmoor: " << error << "\n";
+            return 2;
+        }
+        return RunAutoplay(options, std::cout, std::cerr);
     }
     if (!std::strcmp(argv[1], "monkey")) return RunMonkey(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
