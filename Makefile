@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 30
 
 CLANG_BUILD ?= build-clang
 
-.PHONY: all setup build play test unit clang fuzz asan bench format clean
+.PHONY: all setup build play test unit clang fuzz monkey soak asan bench format clean
 
 all: build
 
@@ -41,7 +41,17 @@ clang: setup
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: unit clang fuzz
+# The monkey's tests in a sanitizer build of its own (scripts/monkey).
+monkey: setup
+	@bash scripts/monkey test
+
+# An hour of random play over many seeds under the sanitizers, and its table.
+SOAK_SEEDS   ?= 12
+SOAK_MINUTES ?= 5
+soak: setup
+	@bash scripts/monkey soak $(SOAK_SEEDS) $(SOAK_MINUTES)
+
+test: unit clang fuzz monkey
 
 asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUNMOOR_SANITIZE=ON -DDUNMOOR_BENCH=OFF $(CMAKE_ARGS)

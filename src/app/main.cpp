@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "app/lint/Lint.h"
+#include "app/monkey/Monkey.h"
 #include "app/save_tool/SaveTool.h"
 
 namespace {
@@ -22,6 +23,8 @@ const char* kUsage =
     "       dunmoor autoplay [--walkthrough FILE] [--content DIR] [--work-dir DIR]\n"
     "                        [--trace FILE] [--limit S] [--frame-time DT] [--seed N]\n"
     "                        [--platform desktop|phone|web] [--no-continue] [--quiet]\n"
+    "       dunmoor monkey [--seed S | --seeds A-B] [--minutes M] [--data-dir DIR]\n"
+    "                      [--trace FILE] [--jobs N] [--frame-budget MS] [--fault NAME]\n"
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor lint [--content DIR] [--quiet]\n"
@@ -44,6 +47,9 @@ const char* kUsage =
     "         (content/walkthrough.json), then Continue from every save point it passed;\n"
     "         exit status 1 names the chapter and the step that could not be done\n"
     "         (see docs/making-a-chapter.md).\n"
+    "monkey   plays the game headless with seeded random input for M minutes of played\n"
+    "         time (default 2), restarting between rounds, and checks that it never crashes,\n"
+    "         logs an error, sticks or loses a save (see docs/monkey.md); prints a table.\n"
     "save     shows or checks the two save files of the data folder.\n"
     "lint     checks the content: names, reachability, keys, puzzles, save pictures,\n"
     "         spawn points; prints each finding as 'file: path: message' and exits 1\n"
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(argv[1], "lint"))
         return lint::RunLint(argc - 2, argv + 2, std::cout, std::cerr);
+    if (!std::strcmp(argv[1], "monkey")) return RunMonkey(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
     std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;
     return 2;

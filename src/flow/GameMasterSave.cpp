@@ -59,7 +59,8 @@ void GameMasterScript::LoadPrio() {
             host::Log::Error("The save files cannot be used: " + s.ToString());
             return;
         }
-    if (host::File::Exists(info)) {
+    const bool hasInfo = host::File::Exists(info);
+    if (hasInfo) {
         auto data = ReadSaveFile<PrioGameData>(info);
         if (!data) {
             // Nothing is copied from a damaged file and nothing is offered to continue:
@@ -83,7 +84,9 @@ void GameMasterScript::LoadPrio() {
         keysToKill = data->keysToKill;
         hasKeySave = data->hasKeySave;
     }
-    if (host::File::Exists(SaveGamePath())) canContinue = true;
+    // Continue goes on at the chapter the game-info file names. A save-game file without
+    // one (a save cut off between writing its two files) has nothing to continue from.
+    if (hasInfo && host::File::Exists(SaveGamePath())) canContinue = true;
 }
 
 bool GameMasterScript::IsLevelToContinue(int32_t _level) {

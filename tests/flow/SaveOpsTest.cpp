@@ -137,6 +137,20 @@ TEST_F(SaveOpsTest, DamagedFilesAreReportedAndLeftAlone) {
     EXPECT_TRUE(FileExists("DunSaveGame.dat"));
 }
 
+// A save point writes the save-game file, then the game-info file; a power cut between
+// the two after a new game (which deleted both) leaves the save-game file alone.
+TEST_F(SaveOpsTest, ASaveGameFileWithoutItsGameInfoOffersNoContinue) {
+    master->Delete();
+    master->SaveGame();
+    ASSERT_TRUE(FileExists("DunSaveGame.dat"));
+    ASSERT_FALSE(FileExists("DunGameInfo.dat"));
+    master->LoadPrio();
+    EXPECT_FALSE(master->canContinue);
+    master->SavePrio(2);
+    master->LoadPrio();
+    EXPECT_TRUE(master->canContinue);
+}
+
 TEST_F(SaveOpsTest, DontUseFileTouchesNoFile) {
     master->SavePrio(3);
     master->SaveGame();

@@ -36,6 +36,8 @@ public:
     /// Adds an asset made by code (tests, generated content) under a path.
     Asset* Add(std::string_view className, std::string_view relativePath, std::unique_ptr<Asset> a);
     void Clear() { assets_.clear(); }
+    /// How many assets are held (they stay for the whole run once loaded).
+    size_t size() const { return assets_.size(); }
 
     /// True when `relativePath` stays inside the content folder.
     static bool IsSafeRelativePath(std::string_view relativePath);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -60,11 +61,35 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+std::function<void(const std::string&)>& WriteObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+std::function<void(const std::string&)>& DeleteObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+std::function<void(const std::string&)>& MidWriteHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// In two halves, with the mid-write hook between them.
+bool WriteHalves(int fd, const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::size_t half = bytes.size() / 2;
+    if (!WriteFully(fd, bytes.first(half))) return false;
+    if (MidWriteHook()) MidWriteHook()(path);
+    return WriteFully(fd, bytes.subspan(half));
+}
+
 // Writes, flushes and closes the temporary file; errno tells why on failure.
-StorageStatus FillTemporary(Fd& fd, const std::string& tmp, std::span<const std::uint8_t> bytes) {
+StorageStatus FillTemporary(Fd& fd, const std::string& tmp, const std::string& path,
+                            std::span<const std::uint8_t> bytes) {
     // mkstemp makes the file private; save data is no secret, so give it the usual rights.
     if (::fchmod(fd.get(), 0644) != 0) return IoFailure("cannot set the mode of", tmp, errno);
-    if (!WriteFully(fd.get(), bytes)) return IoFailure("cannot write", tmp, errno);
+    if (!WriteHalves(fd.get(), path, bytes)) return IoFailure("cannot write", tmp, errno);
     if (::fsync(fd.get()) != 0) return IoFailure("cannot flush", tmp, errno);
     // close() can report a deferred write error (e.g. on network file systems).
     if (::close(fd.Release()) != 0) return IoFailure("cannot close", tmp, errno);
@@ -107,7 +132,11 @@ int File::RemoveStaleTemporaries(const std::string& path) {
 }
 
 StorageStatus File::Delete(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return StorageStatus::Ok();
+    if (::unlink(path.c_str()) == 0) {
+        if (DeleteObserver()) DeleteObserver()(path);
+        return StorageStatus::Ok();
+    }
+    if (errno == ENOENT) return StorageStatus::Ok();
     return IoFailure("cannot delete", path, errno);
 }
 
@@ -144,12 +173,24 @@ StorageResult<std::vector<std::uint8_t>> File::ReadAllBytes(const std::string& p
     return bytes;
 }
 
+#ifdef DUNMOOR_TEST_FAULTS
 namespace {
-std::function<void(const std::string&)>& WriteObserver() {
-    static std::function<void(const std::string&)> observer;
-    return observer;
+bool writeInPlaceFault = false;
+
+StorageStatus WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return IoFailure("cannot open", path, errno);
+    if (!WriteHalves(fd.get(), path, bytes)) return IoFailure("cannot write", path, errno);
+    if (::close(fd.Release()) != 0) return IoFailure("cannot close", path, errno);
+    if (WriteObserver()) WriteObserver()(path);
+    return StorageStatus::Ok();
 }
 }  // namespace
+
+void File::SetWriteInPlaceFault(bool on) {
+    writeInPlaceFault = on;
+}
+#endif
 
 StorageStatus File::WriteAllBytesAtomic(const std::string& path,
                                         std::span<const std::uint8_t> bytes) {
@@ -157,12 +198,15 @@ StorageStatus File::WriteAllBytesAtomic(const std::string& path,
         return StorageStatus::Fail(StorageError::InvalidArgument,
                                    "not a file path: '" + path + "'");
     }
+#ifdef DUNMOOR_TEST_FAULTS
+    if (writeInPlaceFault) return WriteInPlace(path, bytes);
+#endif
     const std::string folder = FolderOf(path);
     std::string tmp = path + ".tmp-XXXXXX";
     Fd fd(::mkstemp(tmp.data()));
     if (fd.get() < 0) return IoFailure("cannot create a temporary file in", folder, errno);
 
-    StorageStatus status = FillTemporary(fd, tmp, bytes);
+    StorageStatus status = FillTemporary(fd, tmp, path, bytes);
     if (status && ::rename(tmp.c_str(), path.c_str()) != 0) {
         status = IoFailure("cannot replace", path, errno);
     }
@@ -180,6 +224,14 @@ StorageStatus File::WriteAllBytesAtomic(const std::string& path,
 
 void File::SetWriteObserver(std::function<void(const std::string&)> observer) {
     WriteObserver() = std::move(observer);
+}
+
+void File::SetDeleteObserver(std::function<void(const std::string&)> observer) {
+    DeleteObserver() = std::move(observer);
+}
+
+void File::SetMidWriteHook(std::function<void(const std::string&)> hook) {
+    MidWriteHook() = std::move(hook);
 }
 
 }  // namespace host

@@ -45,6 +45,19 @@ public:
     /// Called with the path after every successful WriteAllBytesAtomic (tools follow saves
     /// with it); an empty function removes it.
     static void SetWriteObserver(std::function<void(const std::string&)> observer);
+    /// Called with the path after every Delete that removed a file.
+    static void SetDeleteObserver(std::function<void(const std::string&)> observer);
+
+    /// Called with the final path when half of a file's bytes are written and the rest
+    /// not yet: the moment a test harness plays a power cut (it may end the process
+    /// there). Empty: none.
+    static void SetMidWriteHook(std::function<void(const std::string&)> hook);
+
+#ifdef DUNMOOR_TEST_FAULTS
+    /// Test builds only: writes go straight into the file, truncated first, with no
+    /// temporary file, so that tests can show what catches a torn save.
+    static void SetWriteInPlaceFault(bool on);
+#endif
 };
 
 }  // namespace host

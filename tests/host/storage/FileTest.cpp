@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -89,6 +91,45 @@ TEST(File, ExistsDeleteAndReadTellMissingFilesApart) {
     EXPECT_EQ(File::ReadAllBytes(path, 4).status().error(), StorageError::Format);
     EXPECT_TRUE(File::Delete(path));
     EXPECT_FALSE(File::Exists(path));
+}
+
+// A process that dies halfway through replacing a file (the hook ends it there) leaves
+// the old file whole; a finished write tells its observer, a delete that removed a file
+// tells the delete observer.
+TEST(File, PowerCutHalfwayThroughAWriteKeepsTheOldFile) {
+    TempFolder dir;
+    const std::string path = dir / "DunSaveGame.dat";
+    ASSERT_TRUE(File::WriteAllBytesAtomic(path, Bytes("the old save")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        File::SetMidWriteHook([](const std::string&) { ::_exit(7); });
+        (void)File::WriteAllBytesAtomic(path, Bytes("a new save that never lands"));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "the hook was not called mid-write";
+    EXPECT_EQ(Content(path), "the old save");
+}
+
+TEST(File, ObserversHearFinishedWritesAndRealDeletes) {
+    TempFolder dir;
+    const std::string path = dir / "DunGameInfo.dat";
+    std::vector<std::string> heard;
+    std::string halfway;
+    File::SetWriteObserver([&](const std::string& p) { heard.push_back("wrote " + p); });
+    File::SetDeleteObserver([&](const std::string& p) { heard.push_back("deleted " + p); });
+    File::SetMidWriteHook([&](const std::string& p) { halfway = Content(p); });
+    EXPECT_TRUE(File::WriteAllBytesAtomic(path, Bytes("12345678")));
+    EXPECT_EQ(halfway, "") << "the file changed before the write was done";
+    EXPECT_TRUE(File::Delete(path));
+    EXPECT_TRUE(File::Delete(path));  // nothing left to delete: not told
+    File::SetWriteObserver(nullptr);
+    File::SetDeleteObserver(nullptr);
+    File::SetMidWriteHook(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"wrote " + path, "deleted " + path}));
 }
 
 }  // namespace
