@@ -5,7 +5,7 @@
 
 namespace Kestrune::Generics {
 
-using Spec = PlatformRelatedActions::PlatformSpec;
+using Target = PlatformRelatedActions::PlatformSpec;
 HOST_ENUM(PlatformRelatedActions::PlatformSpec,
           {{"STANDALONE", 0}, {"MOBILE", 1}, {"ANDROID", 2}, {"IOS", 3}});
 
@@ -33,8 +33,8 @@ bool PlatformRelatedActions::AllowEvent() const {
     using host::RuntimePlatform;
     switch (host::Application::platform()) {
         case RuntimePlatform::Phone:
-            return platformToTrack == Spec::MOBILE || platformToTrack == Spec::ANDROID;
-        case RuntimePlatform::Desktop: return platformToTrack == Spec::STANDALONE;
+            return platformToTrack == Target::MOBILE || platformToTrack == Target::ANDROID;
+        case RuntimePlatform::Desktop: return platformToTrack == Target::STANDALONE;
         case RuntimePlatform::Web: return false;
     }
     return false;

@@ -100,30 +100,30 @@ TEST_F(GenericComponentsTest, ReceiverAndDoubleEvent) {
 }
 
 TEST_F(GenericComponentsTest, PlatformEventsFireOnlyForTheBuildsPlatform) {
-    using Spec = PlatformRelatedActions::PlatformSpec;
+    using Target = PlatformRelatedActions::PlatformSpec;
     struct Case {
         RuntimePlatform platform;
-        Spec spec;
+        Target target;
         bool fires;
     };
     const Case cases[] = {
-        {RuntimePlatform::Phone, Spec::MOBILE, true},
-        {RuntimePlatform::Phone, Spec::ANDROID, true},
-        {RuntimePlatform::Phone, Spec::IOS, false},
-        {RuntimePlatform::Phone, Spec::STANDALONE, false},
-        {RuntimePlatform::Desktop, Spec::STANDALONE, true},
-        {RuntimePlatform::Desktop, Spec::MOBILE, false},
-        {RuntimePlatform::Web, Spec::STANDALONE, false},
+        {RuntimePlatform::Phone, Target::MOBILE, true},
+        {RuntimePlatform::Phone, Target::ANDROID, true},
+        {RuntimePlatform::Phone, Target::IOS, false},
+        {RuntimePlatform::Phone, Target::STANDALONE, false},
+        {RuntimePlatform::Desktop, Target::STANDALONE, true},
+        {RuntimePlatform::Desktop, Target::MOBILE, false},
+        {RuntimePlatform::Web, Target::STANDALONE, false},
     };
     for (const Case& c : cases) {
         Application::SetPlatform(c.platform);
         int fired = 0;
         auto* p = Make("Platform")->AddComponent<PlatformRelatedActions>();
-        p->platformToTrack = c.spec;
+        p->platformToTrack = c.target;
         p->platformEvent.AddListener([&] { ++fired; });
         Step();           // first run
         p->RemoteCall();  // ignored while the start fires
-        EXPECT_EQ(fired, c.fires ? 1 : 0) << static_cast<int>(c.spec);
+        EXPECT_EQ(fired, c.fires ? 1 : 0) << static_cast<int>(c.target);
     }
     Application::SetPlatform(RuntimePlatform::Desktop);
     int fired = 0;
