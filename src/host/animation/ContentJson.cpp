@@ -29,6 +29,16 @@ bool ReadFile(const std::string& fullPath, Json& out, std::string& error) {
     return json_text::Parse(bytes, name, out, error);
 }
 
+bool Reader::Colour(const Json& j, const std::string& path, Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        return Fail(path, "expected a colour [r, g, b] or [r, g, b, a]");
+    float v[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!Number(j[i], path + "/" + std::to_string(i), v[i])) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 bool Reader::Number(const Json& j, const std::string& path, float& out) {
     if (!j.is_number()) return Fail(path, "expected a number");
     const double d = j.get<double>();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/math/Color.h"
+
 namespace host::content_json {
 
 using Json = nlohmann::json;
@@ -32,6 +34,8 @@ public:
     bool Integer(const Json& j, const std::string& path, int& out);
     bool Boolean(const Json& j, const std::string& path, bool& out);
     bool String(const Json& j, const std::string& path, std::string& out);
+    /// A colour written [r, g, b] or [r, g, b, a]; alpha 1 when left out.
+    bool Colour(const Json& j, const std::string& path, Color& out);
     /// Optional member: absent leaves `out` alone; present must have the right kind.
     bool OptNumber(const Json& obj, const std::string& path, const char* key, float& out);
     bool OptString(const Json& obj, const std::string& path, const char* key, std::string& out);

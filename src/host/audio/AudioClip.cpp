@@ -64,10 +64,9 @@ std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& 
     };
     nlohmann::json j;
     if (!audio_files::ReadObject(full, rel, j, error)) return nullptr;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "name" && it.key() != "length" && it.key() != "channels" &&
-            it.key() != "frequency" && it.key() != "file")
-            return fail("/" + it.key(), "unknown member");
+    if (auto extra =
+            audio_files::UnknownMember(j, {"name", "length", "channels", "frequency", "file"}))
+        return fail("/" + *extra, "unknown member");
     std::string name;
     if (j.contains("name")) {
         if (!j["name"].is_string()) return fail("/name", "expected a text");

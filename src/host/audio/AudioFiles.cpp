@@ -28,4 +28,14 @@ bool ReadObject(const std::string& full, const std::string& rel, nlohmann::json&
     return true;
 }
 
+std::optional<std::string> UnknownMember(const nlohmann::json& obj,
+                                         std::initializer_list<std::string_view> allowed) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed) known = known || it.key() == a;
+        if (!known) return it.key();
+    }
+    return std::nullopt;
+}
+
 }  // namespace host::audio_files

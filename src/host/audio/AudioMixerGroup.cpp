@@ -32,10 +32,8 @@ std::unique_ptr<AudioMixerGroup> LoadAudioMixerGroup(const std::string& full, st
     };
     nlohmann::json j;
     if (!audio_files::ReadObject(full, rel, j, error)) return nullptr;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "name" && it.key() != "mixer" && it.key() != "volume" &&
-            it.key() != "parent")
-            return fail("/" + it.key(), "unknown member");
+    if (auto extra = audio_files::UnknownMember(j, {"name", "mixer", "volume", "parent"}))
+        return fail("/" + *extra, "unknown member");
     if (!j.contains("mixer") || !j["mixer"].is_string() || j["mixer"].get<std::string>().empty())
         return fail("/mixer", "expected the mixer's name");
     std::string volume;

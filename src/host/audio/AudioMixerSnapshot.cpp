@@ -50,9 +50,8 @@ std::unique_ptr<AudioMixerSnapshot> LoadAudioMixerSnapshot(const std::string& fu
     };
     nlohmann::json j;
     if (!audio_files::ReadObject(full, rel, j, error)) return nullptr;
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "name" && it.key() != "mixer" && it.key() != "parameters")
-            return fail("/" + it.key(), "unknown member");
+    if (auto extra = audio_files::UnknownMember(j, {"name", "mixer", "parameters"}))
+        return fail("/" + *extra, "unknown member");
     auto s = std::make_unique<AudioMixerSnapshot>();
     if (!j.contains("mixer") || !j["mixer"].is_string() || j["mixer"].get<std::string>().empty())
         return fail("/mixer", "expected the mixer's name");

@@ -51,16 +51,6 @@ namespace {
 
 using content_json::Json;
 
-bool ReadColor(content_json::Reader& r, const Json& j, const std::string& path, Color& c) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        return r.Fail(path, "expected a colour [r, g, b] or [r, g, b, a]");
-    float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i)
-        if (!r.Number(j[i], path + "/" + std::to_string(i), v[i])) return false;
-    c = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
 bool ReadMaterial(content_json::Reader& r, const Json& j, Material& m, std::string& name) {
     if (!r.Object(j, "") ||
         !r.OnlyKeys(j, "", {"name", "shader", "floats", "colors", "textures"}) ||
@@ -80,7 +70,7 @@ bool ReadMaterial(content_json::Reader& r, const Json& j, Material& m, std::stri
         if (!r.Object(*c, "/colors")) return false;
         for (auto it = c->begin(); it != c->end(); ++it) {
             Color v;
-            if (!ReadColor(r, it.value(), "/colors/" + it.key(), v)) return false;
+            if (!r.Colour(it.value(), "/colors/" + it.key(), v)) return false;
             m.SetColor(it.key(), v);
         }
     }

@@ -11,16 +11,6 @@ namespace {
 
 using content_json::Json;
 
-bool ReadColor(content_json::Reader& r, const Json& j, const std::string& path, Color& c) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        return r.Fail(path, "expected a colour [r, g, b] or [r, g, b, a]");
-    float v[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i)
-        if (!r.Number(j[i], path + "/" + std::to_string(i), v[i])) return false;
-    c = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
 bool ReadSettings(content_json::Reader& r, const Json& j, RenderSettingsData& out) {
     const std::string p = "/renderSettings";
     if (!r.Object(j, p) ||
@@ -31,10 +21,10 @@ bool ReadSettings(content_json::Reader& r, const Json& j, RenderSettingsData& ou
         !r.OptNumber(j, p, "fogStartDistance", out.fogStartDistance) ||
         !r.OptNumber(j, p, "fogEndDistance", out.fogEndDistance))
         return false;
-    if (j.contains("fogColor") && !ReadColor(r, j["fogColor"], p + "/fogColor", out.fogColor))
+    if (j.contains("fogColor") && !r.Colour(j["fogColor"], p + "/fogColor", out.fogColor))
         return false;
     if (j.contains("ambientLight") &&
-        !ReadColor(r, j["ambientLight"], p + "/ambientLight", out.ambientLight))
+        !r.Colour(j["ambientLight"], p + "/ambientLight", out.ambientLight))
         return false;
     std::string mode;
     if (!r.OptString(j, p, "fogMode", mode)) return false;
