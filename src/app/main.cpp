@@ -9,6 +9,7 @@
 #include "app/lint/Lint.h"
 #include "app/monkey/Monkey.h"
 #include "app/save_tool/SaveTool.h"
+#include "app/screens/Screens.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const char* kUsage =
     "       dunmoor save show [--data-dir DIR | FILE]\n"
     "       dunmoor save check [--data-dir DIR | FILE]\n"
     "       dunmoor lint [--content DIR] [--quiet]\n"
+    "       dunmoor screens [--content DIR] [--out DIR] [--only NAME] [--check]\n"
     "       dunmoor --help | --version\n"
     "\n"
     "run      plays the game from the main menu (or --scene): in a window where there is a\n"
@@ -53,7 +55,10 @@ const char* kUsage =
     "save     shows or checks the two save files of the data folder.\n"
     "lint     checks the content: names, reachability, keys, puzzles, save pictures,\n"
     "         spawn points; prints each finding as 'file: path: message' and exits 1\n"
-    "         when there is one (see docs/making-a-chapter.md).\n";
+    "         when there is one (see docs/making-a-chapter.md).\n"
+    "screens  renders the loading pictures (content/Screens/NAME.png) in a window: the view\n"
+    "         at each save point and at each chapter's start; --check only lists the ones\n"
+    "         missing (headless, exit status 1 when one is).\n";
 
 }  // namespace
 
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
     }
     if (!std::strcmp(argv[1], "lint"))
         return lint::RunLint(argc - 2, argv + 2, std::cout, std::cerr);
+    if (!std::strcmp(argv[1], "screens"))
+        return screens::RunScreens(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "monkey")) return RunMonkey(argc - 2, argv + 2, std::cout, std::cerr);
     if (!std::strcmp(argv[1], "save")) return RunSaveTool(argc - 2, argv + 2, std::cout, std::cerr);
     std::cerr << "dunmoor: unknown command '" << argv[1] << "'\n" << kUsage;

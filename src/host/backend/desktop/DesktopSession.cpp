@@ -315,6 +315,26 @@ void DesktopSession::Present() {
     SDL_GL_SwapWindow(impl_->window);
 }
 
+bool DesktopSession::CaptureScene(int width, int height, std::vector<unsigned char>& rgb) {
+    Impl& s = *impl_;
+    int fbw = 0, fbh = 0;
+    if (!s.window) return false;
+    SDL_GL_GetDrawableSize(s.window, &fbw, &fbh);
+    if (width <= 0 || height <= 0 || width > fbw || height > fbh) return false;
+    s.scene->Draw(*s.engine, width, height);
+    std::vector<unsigned char> rows(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    // OpenGL's rows start at the bottom.
+    const size_t stride = static_cast<size_t>(width) * 3;
+    rgb.resize(rows.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride,
+                    rgb.data() + static_cast<size_t>(y) * stride);
+    return true;
+}
+
 void DesktopSession::SetStatus(StatusLines status) {
     impl_->status = std::move(status);
 }

@@ -11,6 +11,7 @@
 //       }
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/backend/desktop/DebugOverlay.h"
 #include "host/backend/desktop/OpenAlOutput.h"
@@ -56,6 +57,10 @@ public:
     double FrameTime();
     /// Shows the frame drawn during the last Engine::Step.
     void Present();
+    /// Draws the scene alone (no interface) from Camera::main() into the lower left
+    /// `width` x `height` pixels of the back buffer and reads them back as RGB, top row
+    /// first, without showing them. False when the window is smaller than that.
+    bool CaptureScene(int width, int height, std::vector<unsigned char>& rgb);
     /// Rows the game adds to the debug overlay.
     void SetStatus(StatusLines status);
     bool soundOpen() const;
