@@ -31,7 +31,8 @@ TEST_F(EndingScenario, TheCellarEndsTheGameAndReturnsToTheMenu) {
     bool doorWorked = false;
 
     // Into the zone: the game over begins.
-    Game::player->SetPosition({0, 2, -7});
+    host::Vector3 zone = host::GameObject::Find("GameOverZone")->transform()->position();
+    Game::player->SetPosition({zone.x, zone.y + 0.5f, zone.z});
     StepSeconds(0.2);
     EXPECT_EQ(Game::state, TheStates::GameOver);
     double seconds = 0;
