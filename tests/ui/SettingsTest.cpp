@@ -16,6 +16,7 @@
 #include "host/services/DisplaySettings.h"
 #include "host/services/Localization.h"
 #include "host/storage/PlayerPrefs.h"
+#include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiService.h"
@@ -134,6 +135,21 @@ TEST_F(SettingsTest, TheWindowsOwnFullScreenSwitchIsKeptInTheSettings) {
     Click("GameMaster/GameOverlay/Settings/Box/Fullscreen/More");
     EXPECT_FALSE(DisplaySettings::fullScreen()) << "and the screen switches it back";
     EXPECT_EQ(PlayerPrefs::GetInt("fullscreen"), 0);
+}
+
+// The menu's settings button goes through its relay (the click, the panel, the guard):
+// a second press while the panel opens is not taken, and half a second later it is.
+TEST_F(SettingsTest, TheMenusSettingsButtonRestsAfterAPress) {
+    Load("MainMenu");
+    auto* button = GameObject::Find("MenuCanvas/SettingsButton")->GetComponent<host::Button>();
+    ASSERT_NE(button, nullptr);
+    Click("MenuCanvas/SettingsButton");
+    EXPECT_TRUE(FindObjectOfType<SettingsPanel>()->isOpen());
+    EXPECT_FALSE(button->interactable());
+    std::string error;
+    EXPECT_FALSE(UiService::ExecuteClick("MenuCanvas/SettingsButton", error));
+    StepSeconds(0.6);
+    EXPECT_TRUE(button->interactable());
 }
 
 TEST_F(SettingsTest, SettingsAreStoredAndAppliedOnTheNextStart) {
