@@ -111,7 +111,7 @@ def pine():
         y_top = 1.5 + f * (height - 1.8) + 0.55
         reach = 1.75 * (1 - f) ** 0.9 + 0.3
         drop = 0.55 + 0.5 * (1 - f)
-        y_top = min(y_top, height)
+        y_top = min(y_top, height - 0.05)
         centre = (trunk[min(5, int(f * 5))][0], y_top, trunk[min(5, int(f * 5))][2])
         tier = Mesh()
         phase = rng.uniform(0, 2 * math.pi)
