@@ -163,37 +163,9 @@ def mansion():
     write("MansionDressing", {"name": "MansionDressing", "children": children})
 
 
-def cellar():
-    """The cellar corridor of the last chapter: stone, two lamps, one of them failing."""
-    children = [
-        mesh("FloorStone", "meshes/floor_plate.gltf", "materials/Stone.json", (0, -0.045, 0),
-             scale=(0.2, 1, 0.75)),
-        mesh("WallLeftStone", "meshes/cube.gltf", "materials/Stone.json", (-3.02, 1.5, 0),
-             scale=(0.06, 3, 30)),
-        mesh("WallRightStone", "meshes/cube.gltf", "materials/Stone.json", (3.02, 1.5, 0),
-             scale=(0.06, 3, 30)),
-        mesh("CeilingStone", "meshes/cube.gltf", "materials/Stone.json", (0, 3.05, 0),
-             scale=(6, 0.1, 30)),
-        mesh("FarWallStone", "meshes/cube.gltf", "materials/Stone.json", (0, 1.5, 14.98),
-             scale=(6, 3, 0.06)),
-        light("LampNear", (-2.4, 2.4, -9), "Point", (1.0, 0.62, 0.34), 2.4, 7),
-        mesh("LampNearGlow", "meshes/cube.gltf", "materials/LampGlow.json", (-2.6, 2.4, -9),
-             scale=(0.12, 0.18, 0.12)),
-        {"name": "LampFailing", "position": [2.4, 2.4, 2],
-         "components": [{"type": "Light", "lightType": "Point", "color": [1.0, 0.55, 0.3, 1],
-                         "intensity": 2.2, "range": 7},
-                        {"type": "Animation", "clip": "clips/lamp_flicker.json"},
-                        {"type": "FlickerHandler"}]},
-        mesh("LampFailingGlow", "meshes/cube.gltf", "materials/LampGlow.json", (2.6, 2.4, 2),
-             scale=(0.12, 0.18, 0.12)),
-    ]
-    write("CellarDressing", {"name": "CellarDressing", "children": children})
-
-
 def main():
     forest()
     mansion()
-    cellar()
 
 
 if __name__ == "__main__":
