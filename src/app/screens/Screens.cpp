@@ -134,9 +134,8 @@ void PlaceAtSavePoint(const host::Transform& object, Shot& shot) {
     shot.rotation = host::Quaternion::LookRotation(look.normalized());
 }
 
-bool ForEachChapter(host::Engine& engine, const std::string& contentDir, int settleFrames,
+bool ForEachChapter(host::Engine& engine, int settleFrames,
                     const std::function<void(std::vector<Shot>&)>& visit, std::string& error) {
-    if (!host::scenefile::InstallBuild(engine, contentDir, error)) return false;
     bool previousIsChapter = false;
     for (int index = 1; index < host::SceneManager::sceneCountInBuildSettings(); ++index) {
         StartAt(engine, index, kFrame);
@@ -209,19 +208,22 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
     host::Engine engine;
     std::string error;
     int missing = 0, count = 0;
-    const bool ok = ForEachChapter(
-        engine, o.content, 2,
-        [&](std::vector<Shot>& shots) {
-            for (const Shot& s : shots) {
-                ++count;
-                if (fs::exists(o.content + "/Screens/" + s.name + ".png")) continue;
-                ++missing;
-                out << "Screens/" << s.name << ".png: missing (" << s.scene
-                    << (s.object.empty() ? ": the chapter's start" : ": save point " + s.object)
-                    << ")\n";
-            }
-        },
-        error);
+    const bool ok =
+        host::scenefile::InstallBuild(engine, o.content, error) &&
+        ForEachChapter(
+            engine, 2,
+            [&](std::vector<Shot>& shots) {
+                for (const Shot& s : shots) {
+                    ++count;
+                    const std::string base = o.content + "/Screens/" + s.name;
+                    if (fs::exists(base + ".png") || fs::exists(base + ".json")) continue;
+                    ++missing;
+                    out << "Screens/" << s.name << ".png: missing (" << s.scene
+                        << (s.object.empty() ? ": the chapter's start" : ": save point " + s.object)
+                        << ")\n";
+                }
+            },
+            error);
     if (!ok) {
         err << "dunmoor screens: " << error << "\n";
         return 2;
@@ -234,6 +236,10 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
 int Render(const Options& o, std::ostream& out, std::ostream& err) {
     host::Engine engine;
     std::string error = host::desktop::WhyNoDisplay();
+    if (!error.empty()) {
+        err << "dunmoor screens: the pictures need a window: " << error << "\n";
+        return 2;
+    }
     host::desktop::DesktopSession window;
     host::desktop::WindowOptions wo;
     wo.title = "Dunmoor: loading pictures";
@@ -254,7 +260,7 @@ int Render(const Options& o, std::ostream& out, std::ostream& err) {
     stbi_write_png_compression_level = 9;
     int written = 0, failed = 0;
     const bool ok = ForEachChapter(
-        engine, o.content, 60,
+        engine, 60,
         [&](std::vector<Shot>& shots) {
             host::Camera* cam = host::Camera::main();
             for (const Shot& s : shots) {

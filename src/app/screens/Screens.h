@@ -32,10 +32,11 @@ struct Shot {
 /// mesh a few metres in front of it (its -Z side first, then round it), looking at it.
 void PlaceAtSavePoint(const host::Transform& object, Shot& shot);
 
-/// Every picture the content needs, scene by scene, with the scene loaded in `engine`
-/// (its build installed) while `visit` is called for each scene's shots. A chapter is
-/// a scene with a level handler (`GameHandler`).
-bool ForEachChapter(host::Engine& engine, const std::string& contentDir, int settleFrames,
+/// Every picture the content needs, scene by scene: each scene of the build installed in
+/// `engine` is started as in play and run `settleFrames` frames, then `visit` is called
+/// with its shots while it is loaded. A chapter is a scene with a level handler
+/// (`GameHandler`).
+bool ForEachChapter(host::Engine& engine, int settleFrames,
                     const std::function<void(std::vector<Shot>&)>& visit, std::string& error);
 
 /// The command: `dunmoor screens [--content DIR] [--out DIR] [--check] [--only NAME]`.
