@@ -29,7 +29,7 @@ TEST_F(ChapterLook, EveryChapterIsFoggyLitAndCarriesTheLantern) {
         size_t minLights, minMeshes;
     };
     const Case cases[] = {
-        {"Chapter3", true, 3, 100}, {"Chapter4", false, 8, 15}, {"Chapter5", false, 3, 5}};
+        {"Chapter3", true, 3, 100}, {"Chapter4", false, 8, 15}, {"Chapter5", false, 6, 40}};
     Load("MainMenu");
     for (const Case& c : cases) {
         Load(c.scene);
