@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "host/storage/nrbf/Graph.h"
-#include "host/storage/nrbf/IdMap.h"
 #include "host/storage/nrbf/Utf8.h"
 #include "host/storage/nrbf/Wire.h"
 
@@ -187,9 +186,9 @@ private:
     bool Take(std::int32_t id, Expected& out) {
         Expected* e = Entry(id);
         if (e == nullptr || e->gen != gen_ || e->arrived) return false;
+        out = *e;  // before the flag is set: a wide read of a narrow store just made stalls
         e->arrived = true;
         --outstanding_;
-        out = *e;
         return CountRecord();
     }
 
@@ -198,22 +197,33 @@ private:
         return depth <= options_.maxDepth && ++built_ <= options_.maxObjects;
     }
 
+    // A stream of ours declares one library; a few more are taken, any more go the full way.
     bool Library() {
         std::int32_t id = 0;
         std::string_view name;
-        return I32(id) && Lps(name) && libraries_.Insert(id, true);
+        if (!I32(id) || !Lps(name) || libraryCount_ == std::size(libraries_) || Declared(id)) {
+            return false;
+        }
+        libraries_[libraryCount_++] = id;
+        return true;
+    }
+    bool Declared(std::int32_t id) const {
+        for (std::size_t i = 0; i < libraryCount_; ++i)
+            if (libraries_[i] == id) return true;
+        return false;
     }
 
     // ---- layouts ----
     bool NewLayout(std::uint8_t code, std::int32_t id, std::uint32_t& index) {
         const auto left = static_cast<std::size_t>(end_ - p_);
         for (const CachedMeta& c : cache_) {
-            if (c.code != code || c.bytes.size() > left ||
+            // Layouts differ early (in the class name), so the first byte sorts most out.
+            if (c.code != code || c.bytes.size() > left || c.bytes[0] != *p_ ||
                 std::memcmp(p_, c.bytes.data(), c.bytes.size()) != 0) {
                 continue;
             }
             for (std::int32_t library : c.libraries)
-                if (libraries_.Find(library) == nullptr) return false;
+                if (!Declared(library)) return false;
             p_ += c.bytes.size();
             index = static_cast<std::uint32_t>(s_.layouts.size());
             Layout& l = s_.layouts.emplace_back();
@@ -450,7 +460,7 @@ private:
             }
             elementType = *p_++;
             if (elementType == kClass) {
-                if (!Lps(elementName) || !I32(library) || libraries_.Find(library) == nullptr) {
+                if (!Lps(elementName) || !I32(library) || !Declared(library)) {
                     return false;
                 }
             } else if (elementType != kObject) {
@@ -513,7 +523,8 @@ private:
     std::size_t records_ = 0;
     std::size_t built_ = 0;
     std::uint32_t lastLayout_ = UINT32_MAX;
-    IdMap<bool> libraries_;
+    std::int32_t libraries_[4] = {};
+    std::size_t libraryCount_ = 0;
 };
 
 }  // namespace
