@@ -431,11 +431,11 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     }
     // Only a run that shows or traces its log lines listens to them: otherwise the game
     // skips building them.
-    int logSink = trace.active() ? host::Log::AddSink([&trace](host::LogLevel l,
-                                                                std::string_view text) {
-        trace.LogLine(host::LogLevelName(l), text);
-    })
-                                 : 0;
+    int logSink = trace.active()
+                      ? host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
+                            trace.LogLine(host::LogLevelName(l), text);
+                        })
+                      : 0;
     host::File::SetWriteObserver([&trace, &o](const std::string& path) {
         trace.FileWritten(path);
         if (o.driver) o.driver->FileWritten(path);

@@ -28,7 +28,8 @@ bool Trace::Open(const std::string& path, std::ostream* console, std::string& er
 }
 
 void Trace::Begin(std::string_view event) {
-    json_.assign("{");
+    json_.clear();
+    json_.push_back('{');
     line_.clear();
     Str("event", event);
 }
@@ -82,8 +83,7 @@ void Trace::Number(double value) {
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     json_.append(digits, static_cast<std::size_t>(end - digits));
     // Written as a floating-point number, as readers of earlier traces saw it.
-    if (std::string_view(digits, end).find_first_of(".e") == std::string_view::npos)
-        json_ += ".0";
+    if (std::string_view(digits, end).find_first_of(".e") == std::string_view::npos) json_ += ".0";
 }
 
 void Trace::Num(std::string_view key, double value) {
