@@ -130,7 +130,7 @@ def main():
             value /= TIME_UNITS.get(unit or "s", 1.0)
         ok = value >= g["target"] if g["op"] == ">=" else value <= g["target"]
         failed += not ok
-        shown = f"{value:.3g}" if abs(value) < 1e6 else f"{value:.4g}"
+        shown = f"{value:.0f}" if abs(value) >= 100 else f"{value:.3g}"
         rows.append((g["goal"], f"{shown}{(' ' + unit) if unit else ''}", target,
                      "pass" if ok else "FAIL", g["bench"]))
     widths = [max(len(r[i]) for r in rows + [("goal", "figure", "target", "result", "benchmark")])
