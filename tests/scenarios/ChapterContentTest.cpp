@@ -71,6 +71,32 @@ TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoo
     EXPECT_TRUE(StepUntilScene("Chapter5", 5)) << "the front door leads down to the cellar";
 }
 
+TEST_F(ChapterContentTest, ChapterFiveVaultGateTakesTheWineCellarsKeyAndSaves) {
+    Load("MainMenu");
+    GameMasterScript::control->currentLevel = 5;  // as the loading scene leaves it
+    Load("Chapter5");
+    GameHandler* handler = Game::handler;
+    ASSERT_TRUE(handler);
+    for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia) << "every library entry resolves";
+    ASSERT_TRUE(handler->interactState && handler->musicManager && handler->ambientManager);
+
+    Interaction* gate = Use("VaultGate", 1);
+    EXPECT_FALSE(gate->interactDone) << "locked without the key";
+    Use("CrateNorth");
+    EXPECT_FALSE(Inventory()->hasKey) << "an empty crate";
+    Use("KeyCrate");
+    EXPECT_TRUE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseThirteen);
+    Use("VaultGate");
+    EXPECT_TRUE(gate->interactDone);
+    EXPECT_FALSE(Inventory()->hasKey);
+    EXPECT_FALSE(gate->GetComponent<NavMeshObstacle>()->enabled()) << "the tunnel is open";
+    auto info = ReadSaveFile<PrioGameData>(GameInfoPath());
+    ASSERT_TRUE(info) << "the candle behind the gate is a save point";
+    EXPECT_EQ(info->currentPart, "SaveVault");
+    EXPECT_EQ(info->currentLevel, 4);
+}
+
 TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
     Load("MainMenu");
     Load("Chapter3");
