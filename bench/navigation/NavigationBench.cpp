@@ -1,5 +1,7 @@
-// Mesh building, SamplePosition and agent frames on a chapter-sized scene:
-// a 100 x 100 ground with 50 walls and 10 doors.
+// Mesh building, SamplePosition and agent frames on a chapter-sized scene
+// (a 100 x 100 ground with 50 walls and 10 doors), and cold builds of large
+// levels of the same make-up. Goal: a 1000 x 1000 level in at most 10 s, and
+// sampling in at most 2 us.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -39,6 +41,22 @@ void Chapter() {
     }
 }
 
+// A square level of `size` metres: walls every 25 m, a door beside every fifth.
+void Level(float size) {
+    StaticBox({0, -0.5f, 0}, {size, 1, size});
+    const int per = static_cast<int>(size / 25.0f);
+    for (int i = 0; i < per * per; ++i) {
+        const float x = -size / 2 + 12.5f + 25.0f * static_cast<float>(i % per);
+        const float z = -size / 2 + 12.5f + 25.0f * static_cast<float>(i / per);
+        StaticBox({x, 1.5f, z}, {0.3f, 3, 12}, (i % 2) ? 90.0f : 15.0f * static_cast<float>(i % 5));
+        if (i % 5 == 0) {
+            GameObject* door = GameObject::Create("Door");
+            door->transform()->SetPosition({x + 2.5f, 1, z});
+            door->AddComponent<NavMeshObstacle>()->SetSize({0.3f, 2, 1.4f});
+        }
+    }
+}
+
 NavigationService& Nav(const std::string& cacheDir = "") {
     NavigationService& nav = NavigationService::Get();
     nav.SetCacheDirectory(cacheDir);
@@ -53,6 +71,24 @@ void BM_BuildChapterMesh(benchmark::State& state) {
     state.counters["build_ms"] = nav.lastBuild().milliseconds;
 }
 BENCHMARK(BM_BuildChapterMesh)->Unit(benchmark::kMillisecond);
+
+// Cold builds (no cache) of large levels; the argument is the edge in metres.
+void BM_BuildLargeLevelMesh(benchmark::State& state) {
+    Engine engine;
+    Level(static_cast<float>(state.range(0)));
+    NavigationService& nav = Nav();
+    bool ok = false;
+    for (auto _ : state) ok = nav.Rebuild();
+    state.counters["build_ms"] = nav.lastBuild().milliseconds;
+    state.counters["built"] = ok;
+    if (!ok) state.SetLabel(nav.lastBuild().error);
+}
+BENCHMARK(BM_BuildLargeLevelMesh)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_LoadChapterMeshFromCache(benchmark::State& state) {
     Engine engine;
