@@ -31,6 +31,7 @@ void BM_BuildShippedChapterMesh(benchmark::State& state, const char* scene) {
     for (auto _ : state) ok = nav.Rebuild();
     state.counters["build_ms"] = nav.lastBuild().milliseconds;
     state.counters["built"] = ok;
+    state.counters["tiles"] = nav.lastBuild().tileCount;
     engine.reset();
     std::filesystem::remove_all(data);
 }

@@ -69,6 +69,7 @@ void BM_BuildChapterMesh(benchmark::State& state) {
     NavigationService& nav = Nav();
     for (auto _ : state) benchmark::DoNotOptimize(nav.Rebuild());
     state.counters["build_ms"] = nav.lastBuild().milliseconds;
+    state.counters["tiles"] = nav.lastBuild().tileCount;
 }
 BENCHMARK(BM_BuildChapterMesh)->Unit(benchmark::kMillisecond);
 
@@ -81,6 +82,7 @@ void BM_BuildLargeLevelMesh(benchmark::State& state) {
     for (auto _ : state) ok = nav.Rebuild();
     state.counters["build_ms"] = nav.lastBuild().milliseconds;
     state.counters["built"] = ok;
+    state.counters["tiles"] = nav.lastBuild().tileCount;
     if (!ok) state.SetLabel(nav.lastBuild().error);
 }
 BENCHMARK(BM_BuildLargeLevelMesh)
@@ -125,6 +127,25 @@ void BM_SamplePosition(benchmark::State& state) {
         static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SamplePosition)->Unit(benchmark::kMicrosecond);
+
+// The same on a 1000 x 1000 level of 100 tiles.
+void BM_SamplePositionLargeLevel(benchmark::State& state) {
+    Engine engine;
+    Level(1000);
+    Nav().Rebuild();
+    std::vector<Vector3> points;
+    for (int i = 0; i < 1024; ++i)
+        points.push_back({std::fmod(i * 377.7f, 990.0f) - 495, std::fmod(i * 1.3f, 3.0f),
+                          std::fmod(i * 531.1f, 990.0f) - 495});
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        NavMeshHit hit;
+        found += NavMesh::SamplePosition(points[i++ & 1023], hit, 5.0f, NavMesh::AllAreas);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SamplePositionLargeLevel)->Unit(benchmark::kMicrosecond);
 
 // One agent's frame as the player walks: the same destination set, then the move.
 void BM_AgentFrame(benchmark::State& state) {

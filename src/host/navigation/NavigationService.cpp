@@ -132,13 +132,13 @@ private:
 
 class OverlapCollector : public dtPolyQuery {
 public:
-    explicit OverlapCollector(std::vector<uint8_t>& blocked) : blocked_(blocked) {}
-    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef*, int count) override {
-        for (int i = 0; i < count; ++i) blocked_[polys[i] - tile->polys] = 1;
+    explicit OverlapCollector(std::vector<uint32_t>& refs) : refs_(refs) {}
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        refs_.insert(refs_.end(), refs, refs + count);
     }
 
 private:
-    std::vector<uint8_t>& blocked_;
+    std::vector<uint32_t>& refs_;
 };
 
 }  // namespace
@@ -164,6 +164,8 @@ void NavigationService::Release() {
     query_ = nullptr;
     mesh_ = nullptr;
     carves_.clear();
+    carvedPolys_.clear();
+    shut_.clear();
     ++meshVersion_;
 }
 
@@ -209,52 +211,86 @@ bool NavigationService::Build(const NavGeometry& geometry) {
     std::vector<NavCarveVolume> volumes;
     for (const Carve& c : carves_) volumes.push_back({c.box, c.area});
     lastBuild_ = BuildNavMeshDataCached(geometry, volumes, settings_, cacheDir_);
-    if (lastBuild_.data.empty()) {
+    if (!lastBuild_.ok()) {
         carves_.clear();
         Warn();
         return false;
     }
-    auto* data = static_cast<unsigned char*>(dtAlloc(lastBuild_.data.size(), DT_ALLOC_PERM));
-    std::copy(lastBuild_.data.begin(), lastBuild_.data.end(), data);
     mesh_ = dtAllocNavMesh();
     query_ = dtAllocNavMeshQuery();
-    if (!mesh_ ||
-        dtStatusFailed(
-            mesh_->init(data, static_cast<int>(lastBuild_.data.size()), DT_TILE_FREE_DATA)) ||
-        !query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
-        if (!mesh_) dtFree(data);
+    dtNavMeshParams params{};
+    dtVcopy(params.orig, &lastBuild_.origin.x);
+    params.tileWidth = params.tileHeight = lastBuild_.tileWidth;
+    params.maxTiles = lastBuild_.tileCount;
+    params.maxPolys = lastBuild_.maxTilePolys;
+    bool ok = mesh_ && query_ && dtStatusSucceed(mesh_->init(&params));
+    // Detour owns the tiles from here on; the result keeps only its figures.
+    for (std::vector<unsigned char>& tile : lastBuild_.tiles) {
+        if (!ok) break;
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        std::copy(tile.begin(), tile.end(), data);
+        if (dtStatusFailed(mesh_->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0,
+                                          nullptr))) {
+            dtFree(data);
+            ok = false;
+        }
+        std::vector<unsigned char>().swap(tile);
+    }
+    lastBuild_.tiles.clear();
+    if (!ok || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
         lastBuild_.error = "Detour refused the mesh data";
         Release();
         Warn();
         return false;
     }
+    CollectCarvedPolygons();
     obstaclesDirty_ = true;
     return true;
+}
+
+// The polygons of carve volumes, once per build: obstacles shut them by area.
+void NavigationService::CollectCarvedPolygons() {
+    carvedPolys_.clear();
+    const dtNavMesh& mesh = *mesh_;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i)
+            if (tile->polys[i].getArea() != kNavGroundArea)
+                carvedPolys_.push_back(
+                    {base | static_cast<dtPolyRef>(i), tile->polys[i].getArea()});
+    }
 }
 
 void NavigationService::Warn() const {
     // Menus and loading screens have no walkable geometry and need none.
     if (!FindObjectOfType<NavMeshAgent>(true)) return;
     const std::string scene = Engine::Current().activeScene().name;
-    Log::Warning("Navigation: scene '" + scene + "' has no walkable geometry; agents stand still");
+    if (lastBuild_.error == "no walkable geometry" || lastBuild_.error.empty())
+        Log::Warning("Navigation: scene '" + scene +
+                     "' has no walkable geometry; agents stand still");
+    else
+        Log::Warning("Navigation: scene '" + scene + "' has no mesh: " + lastBuild_.error +
+                     "; agents stand still");
 }
 
-void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint8_t>& blocked) const {
+void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint32_t>& shut) const {
     float c[3], h[3];
     BoxBounds(box, settings_.agentRadius, c, h);
     h[1] += settings_.agentMaxClimb;
     dtQueryFilter all;  // every polygon, blocked or not
-    OverlapCollector collect(blocked);
+    OverlapCollector collect(shut);
     query_->queryPolygons(c, h, &all, &collect);
 }
 
+// Works out which polygons enabled obstacles shut, and changes the flags of
+// those whose state differs from last time only, whatever the mesh's size.
 void NavigationService::ApplyObstacles() {
     obstaclesDirty_ = false;
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    if (!tile || !tile->header) return;
     uint64_t blockedAreas = 0;
-    std::vector<uint8_t>& blocked = blockedScratch_;
-    blocked.assign(tile->header->polyCount, 0);
+    std::vector<uint32_t>& shut = shutScratch_;
+    shut.clear();
     for (ObstacleEntry& e : obstacles_) {
         NavMeshObstacle* o = e.obstacle;
         if (!o->isActiveAndEnabled()) continue;
@@ -265,14 +301,16 @@ void NavigationService::ApplyObstacles() {
         if (carve != carves_.end() && SameBox(carve->box, box, kCarveTolerance))
             blockedAreas |= uint64_t{1} << carve->area;
         else
-            BlockOverlapping(box, blocked);
+            BlockOverlapping(box, shut);
     }
-    const dtPolyRef base = mesh_->getPolyRefBase(tile);
-    for (int i = 0; i < tile->header->polyCount; ++i) {
-        const bool shut = blocked[i] || (blockedAreas >> tile->polys[i].getArea() & 1);
-        mesh_->setPolyFlags(base | static_cast<dtPolyRef>(i),
-                            shut ? kWalkFlag | kBlockedFlag : kWalkFlag);
-    }
+    for (const CarvedPoly& p : carvedPolys_)
+        if (blockedAreas >> p.area & 1) shut.push_back(p.ref);
+    std::sort(shut.begin(), shut.end());
+    shut.erase(std::unique(shut.begin(), shut.end()), shut.end());
+    for (uint32_t ref : shut_)
+        if (!std::binary_search(shut.begin(), shut.end(), ref)) mesh_->setPolyFlags(ref, kWalkFlag);
+    for (uint32_t ref : shut) mesh_->setPolyFlags(ref, kWalkFlag | kBlockedFlag);
+    shut_.swap(shut);
     ++meshVersion_;
 }
 

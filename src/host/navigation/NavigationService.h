@@ -86,6 +86,10 @@ private:
         NavMeshObstacle* obstacle;
         uint8_t area;
     };
+    struct CarvedPoly {
+        uint32_t ref;
+        uint8_t area;
+    };
     struct ObstacleEntry {
         NavMeshObstacle* obstacle;
         NavBox applied;  ///< its box when blocked polygons were last worked out
@@ -95,8 +99,9 @@ private:
     bool Build(const NavGeometry& geometry);
     NavGeometry GatherGeometry() const;
     void GatherCarves();
+    void CollectCarvedPolygons();
     void ApplyObstacles();
-    void BlockOverlapping(const NavBox& box, std::vector<uint8_t>& blocked) const;
+    void BlockOverlapping(const NavBox& box, std::vector<uint32_t>& shut) const;
     void Warn() const;
 
     NavMeshBuildSettings settings_;
@@ -108,7 +113,9 @@ private:
     std::vector<Carve> carves_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<ObstacleEntry> obstacles_;
-    std::vector<uint8_t> blockedScratch_;  ///< per polygon, kept to spare allocations
+    std::vector<CarvedPoly> carvedPolys_;  ///< polygons of carve areas, from the build
+    std::vector<uint32_t> shut_;           ///< polygons shut now, sorted
+    std::vector<uint32_t> shutScratch_;    ///< the next shut set, kept to spare allocations
     bool buildDue_ = true;
     bool obstaclesDirty_ = true;
     uint32_t meshVersion_ = 1;

@@ -43,8 +43,8 @@ TEST(NavMeshBuilder, BoxTopIsWalkableInAnyOrientation) {
         const NavGeometry g = Floor(Quaternion::Euler(c.euler), c.size);
         EXPECT_EQ(36u, g.indices.size());
         NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
-        EXPECT_FALSE(res.data.empty())
-            << c.euler.x << "," << c.euler.y << "," << c.euler.z << ": " << res.error;
+        EXPECT_TRUE(res.ok()) << c.euler.x << "," << c.euler.y << "," << c.euler.z << ": "
+                              << res.error;
     }
 }
 
@@ -57,13 +57,13 @@ TEST(NavMeshBuilder, SlopesSteeperThanTheLimitAreNotWalkable) {
         NavGeometry g;
         g.AddBox(Turned({0, 0, 0}, {8, 0.05f, 8}, Quaternion::Euler(0, 0, c.degrees)));
         NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
-        EXPECT_EQ(c.walkable, !res.data.empty()) << c.degrees << " degrees: " << res.error;
+        EXPECT_EQ(c.walkable, res.ok()) << c.degrees << " degrees: " << res.error;
     }
 }
 
 TEST(NavMeshBuilder, EmptyInputFailsWithReason) {
     NavMeshBuildResult res = BuildNavMeshData(NavGeometry{}, {}, NavMeshBuildSettings{});
-    EXPECT_TRUE(res.data.empty());
+    EXPECT_FALSE(res.ok());
     EXPECT_EQ("no walkable geometry", res.error);
 }
 
@@ -75,11 +75,11 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     const NavGeometry g = Floor();
 
     NavMeshBuildResult first = BuildNavMeshDataCached(g, {}, s, dir.string());
-    ASSERT_FALSE(first.data.empty());
+    ASSERT_TRUE(first.ok());
     EXPECT_FALSE(first.fromCache);
     NavMeshBuildResult again = BuildNavMeshDataCached(g, {}, s, dir.string());
     EXPECT_TRUE(again.fromCache);
-    EXPECT_EQ(first.data, again.data);
+    EXPECT_EQ(first.tiles, again.tiles);
 
     // Anything that shapes the mesh is part of the key: geometry, carves, settings.
     NavMeshBuildSettings wider = s;
@@ -92,6 +92,6 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     for (const auto& f : fs::directory_iterator(dir)) fs::resize_file(f.path(), 40);
     NavMeshBuildResult rebuilt = BuildNavMeshDataCached(g, {}, s, dir.string());
     EXPECT_FALSE(rebuilt.fromCache);
-    EXPECT_EQ(first.data, rebuilt.data);
+    EXPECT_EQ(first.tiles, rebuilt.tiles);
     fs::remove_all(dir);
 }
