@@ -71,7 +71,8 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(testing::TempDir()) / "dunmoor-navcache-test";
     fs::remove_all(dir);
-    const NavMeshBuildSettings s;
+    NavMeshBuildSettings s;
+    s.tileSize = 4;  // 3 x 3 tiles, each stored
     const NavGeometry g = Floor();
 
     NavMeshBuildResult first = BuildNavMeshDataCached(g, {}, s, dir.string());
@@ -79,7 +80,11 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     EXPECT_FALSE(first.fromCache);
     NavMeshBuildResult again = BuildNavMeshDataCached(g, {}, s, dir.string());
     EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(9, again.tileCount);
     EXPECT_EQ(first.tiles, again.tiles);
+    EXPECT_EQ(first.origin, again.origin);
+    EXPECT_EQ(first.tileWidth, again.tileWidth);
+    EXPECT_EQ(first.maxTilePolys, again.maxTilePolys);
 
     // Anything that shapes the mesh is part of the key: geometry, carves, settings.
     NavMeshBuildSettings wider = s;
