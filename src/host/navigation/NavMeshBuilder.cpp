@@ -50,7 +50,6 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const std::vector<float>& ver
     rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
     // A little room above the highest surface, so agents standing on it have free height.
     cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
 }
 
@@ -333,9 +332,14 @@ std::string BuildInto(const NavGeometry& g, const std::vector<NavCarveVolume>& c
     w.tileSize = std::max(16, static_cast<int>(std::lround(s.tileSize / w.cs)));
     w.borderSize = w.walkableRadius + 3;
     const float tw = static_cast<float>(w.tileSize) * w.cs;
+    // Counted in floating point first: the grid of a vast level overflows ints.
+    const double gridX = std::ceil((w.bmax[0] - w.bmin[0]) / tw + 0.5);
+    const double gridY = std::ceil((w.bmax[2] - w.bmin[2]) / tw + 0.5);
+    if (gridX * gridY > static_cast<double>(kMaxGridTiles))
+        return TileCountError(static_cast<long long>(std::min(gridX * gridY, 1e18)), tw);
+    rcCalcGridSize(w.bmin, w.bmax, w.cs, &w.width, &w.height);
     const long long tilesX = (w.width + w.tileSize - 1) / w.tileSize;
     const long long tilesY = (w.height + w.tileSize - 1) / w.tileSize;
-    if (tilesX * tilesY > kMaxGridTiles) return TileCountError(tilesX * tilesY, tw);
     in.tilesX = static_cast<int>(tilesX);
     if (std::string e = BinTriangles(g, in, static_cast<int>(tilesY), tw); !e.empty()) return e;
 

@@ -88,8 +88,9 @@ TEST_F(NavMeshTilesTest, GeometryTooLargeForTheTilesSaysWhichSettingToChange) {
         float edge;  // metres of square ground
         float tileSize;
     };
-    // 3.5 million tiles of 3.2 m (the smallest tile), and 9.8 million beyond the grid's limit.
-    for (Case c : {Case{6000, 3.2f}, Case{10000, 3.2f}}) {
+    // 3.5 million tiles of 3.2 m (the smallest tile); 9.8 million, beyond the grid's
+    // limit; and a grid whose cells would not even fit an int.
+    for (Case c : {Case{6000, 3.2f}, Case{10000, 3.2f}, Case{1e9f, 3.2f}}) {
         NavGeometry g;
         NavBox ground;
         ground.center = {0, -0.5f, 0};
