@@ -79,12 +79,15 @@ void CarveFootprint(const NavBox& box, float radius, float out[12], float& ymin,
 }
 
 bool BuildRegions(rcContext& ctx, const rcConfig& cfg, const std::vector<NavCarveVolume>& carves,
-                  float radius, rcCompactHeightfield& chf) {
+                  const std::vector<NavCarvePlacement>& placed, int tx, int ty, float radius,
+                  rcCompactHeightfield& chf) {
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, chf)) return false;
-    for (const NavCarveVolume& c : carves) {
+    for (size_t i = 0; i < carves.size(); ++i) {
+        if (placed[i].area == 0 || !placed[i].Covers(tx, ty)) continue;
         float poly[12], ymin, ymax;
-        CarveFootprint(c.box, radius, poly, ymin, ymax);
-        rcMarkConvexPolyArea(&ctx, poly, 4, ymin - cfg.walkableClimb * cfg.ch, ymax, c.area, chf);
+        CarveFootprint(carves[i].box, radius, poly, ymin, ymax);
+        rcMarkConvexPolyArea(&ctx, poly, 4, ymin - cfg.walkableClimb * cfg.ch, ymax, placed[i].area,
+                             chf);
     }
     if (!rcBuildDistanceField(&ctx, chf)) return false;
     return rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
@@ -154,10 +157,29 @@ std::vector<unsigned char> ToDetour(const rcConfig& cfg, const NavMeshBuildSetti
     return out;
 }
 
+// The tile grid over the input: the whole grid's config (tile and border sizes
+// in cells) and the tile counts.
+struct TileGrid {
+    rcConfig whole{};
+    int tilesX = 0, tilesY = 0;
+
+    // Tiles whose grid, border included, overlaps x in [x0, x1] and z in [z0, z1].
+    std::array<int, 4> Range(float x0, float x1, float z0, float z1) const {
+        const float tw = static_cast<float>(whole.tileSize) * whole.cs;
+        const float pad = static_cast<float>(whole.borderSize) * whole.cs;
+        auto cell = [&](float v, float origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / tw)), 0, count - 1);
+        };
+        return {cell(x0 - pad, whole.bmin[0], tilesX), cell(x1 + pad, whole.bmin[0], tilesX),
+                cell(z0 - pad, whole.bmin[2], tilesY), cell(z1 + pad, whole.bmin[2], tilesY)};
+    }
+};
+
 // Input of the tile build: all vertices, and each tile's triangles.
 struct TileInput {
     const std::vector<float>& verts;
     const std::vector<NavCarveVolume>& carves;
+    const std::vector<NavCarvePlacement>& placed;
     const NavMeshBuildSettings& settings;
     rcConfig whole;
     int tilesX = 0;
@@ -201,7 +223,7 @@ TileOut BuildTile(const TileInput& in, int tile) {
     }
     hf.reset();
     if (chf->spanCount == 0) return out;
-    if (!BuildRegions(ctx, cfg, in.carves, in.settings.agentRadius, *chf)) {
+    if (!BuildRegions(ctx, cfg, in.carves, in.placed, tx, ty, in.settings.agentRadius, *chf)) {
         out.error = "region building failed";
         return out;
     }
@@ -255,15 +277,9 @@ std::string TileCountError(long long tiles, float tileSize) {
 
 // Sorts each triangle into every tile whose grid (border included) it overlaps.
 // Fails when the occupied tiles alone are more than polygon references can address.
-std::string BinTriangles(const NavGeometry& g, TileInput& in, int tilesY, float tileSize) {
-    const rcConfig& w = in.whole;
-    const float tw = static_cast<float>(w.tileSize) * w.cs;
-    const float pad = static_cast<float>(w.borderSize) * w.cs;
+std::string BinTriangles(const NavGeometry& g, const TileGrid& grid, TileInput& in) {
     const int ntris = static_cast<int>(g.indices.size() / 3);
     std::vector<std::array<int, 4>> ranges(ntris);  // x0, x1, y0, y1
-    auto cell = [&](float v, float origin, int count) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / tw)), 0, count - 1);
-    };
     for (int t = 0; t < ntris; ++t) {
         float lo[2] = {Mathf::Infinity, Mathf::Infinity},
               hi[2] = {-Mathf::Infinity, -Mathf::Infinity};
@@ -274,18 +290,17 @@ std::string BinTriangles(const NavGeometry& g, TileInput& in, int tilesY, float 
             lo[1] = std::min(lo[1], v[2]);
             hi[1] = std::max(hi[1], v[2]);
         }
-        ranges[t] = {cell(lo[0] - pad, w.bmin[0], in.tilesX),
-                     cell(hi[0] + pad, w.bmin[0], in.tilesX), cell(lo[1] - pad, w.bmin[2], tilesY),
-                     cell(hi[1] + pad, w.bmin[2], tilesY)};
+        ranges[t] = grid.Range(lo[0], hi[0], lo[1], hi[1]);
     }
-    const size_t tiles = static_cast<size_t>(in.tilesX) * static_cast<size_t>(tilesY);
+    const size_t tiles = static_cast<size_t>(grid.tilesX) * static_cast<size_t>(grid.tilesY);
     std::vector<int> count(tiles + 1, 0);
     for (const auto& r : ranges)
         for (int y = r[2]; y <= r[3]; ++y)
-            for (int x = r[0]; x <= r[1]; ++x) ++count[static_cast<size_t>(y) * in.tilesX + x];
+            for (int x = r[0]; x <= r[1]; ++x) ++count[static_cast<size_t>(y) * grid.tilesX + x];
     const long long occupied =
         std::count_if(count.begin(), count.end(), [](int c) { return c > 0; });
-    if (BitsFor(occupied) > kRefBits - kMinSaltBits - 1) return TileCountError(occupied, tileSize);
+    if (BitsFor(occupied) > kRefBits - kMinSaltBits - 1)
+        return TileCountError(occupied, static_cast<float>(grid.whole.tileSize) * grid.whole.cs);
     in.first.assign(tiles + 1, 0);
     for (size_t i = 0; i < tiles; ++i) in.first[i + 1] = in.first[i] + count[i] * 3;
     in.tris.resize(static_cast<size_t>(in.first[tiles]));
@@ -294,11 +309,45 @@ std::string BinTriangles(const NavGeometry& g, TileInput& in, int tilesY, float 
         const auto& r = ranges[t];
         for (int y = r[2]; y <= r[3]; ++y)
             for (int x = r[0]; x <= r[1]; ++x) {
-                int& pos = at[static_cast<size_t>(y) * in.tilesX + x];
+                int& pos = at[static_cast<size_t>(y) * grid.tilesX + x];
                 for (int k = 0; k < 3; ++k) in.tris[pos++] = g.indices[t * 3 + k];
             }
     }
     return {};
+}
+
+// Gives each carve volume, in order, the lowest area id that no earlier volume
+// in any of its tiles has: a chapter's volumes get 1, 2, 3..., and a level of
+// any size can carve up to 62 volumes around every tile.
+std::vector<NavCarvePlacement> PlaceCarves(const std::vector<NavCarveVolume>& carves,
+                                           const TileGrid& grid, float radius) {
+    std::vector<NavCarvePlacement> placed(carves.size());
+    if (carves.empty()) return placed;
+    std::vector<uint64_t> taken(static_cast<size_t>(grid.tilesX) * grid.tilesY, 0);
+    for (size_t i = 0; i < carves.size(); ++i) {
+        float poly[12], ymin, ymax;
+        CarveFootprint(carves[i].box, radius, poly, ymin, ymax);
+        float lo[2] = {poly[0], poly[2]}, hi[2] = {poly[0], poly[2]};
+        for (int k = 1; k < 4; ++k) {
+            lo[0] = std::min(lo[0], poly[k * 3]);
+            hi[0] = std::max(hi[0], poly[k * 3]);
+            lo[1] = std::min(lo[1], poly[k * 3 + 2]);
+            hi[1] = std::max(hi[1], poly[k * 3 + 2]);
+        }
+        const std::array<int, 4> r = grid.Range(lo[0], hi[0], lo[1], hi[1]);
+        uint64_t used = 0;
+        for (int y = r[2]; y <= r[3]; ++y)
+            for (int x = r[0]; x <= r[1]; ++x)
+                used |= taken[static_cast<size_t>(y) * grid.tilesX + x];
+        uint8_t area = 1;
+        while (area <= kNavMaxCarveArea && (used >> area & 1)) ++area;
+        if (area > kNavMaxCarveArea) continue;
+        placed[i] = {area, r[0], r[1], r[2], r[3]};
+        for (int y = r[2]; y <= r[3]; ++y)
+            for (int x = r[0]; x <= r[1]; ++x)
+                taken[static_cast<size_t>(y) * grid.tilesX + x] |= uint64_t{1} << area;
+    }
+    return placed;
 }
 
 // Builds every tile on the machine's cores; results in tile order, whatever
@@ -321,14 +370,17 @@ std::vector<TileOut> BuildTiles(const TileInput& in) {
     return out;
 }
 
-std::string BuildInto(const NavGeometry& g, const std::vector<NavCarveVolume>& carves,
-                      const NavMeshBuildSettings& s, NavMeshBuildResult& r) {
-    if (g.empty()) return "no walkable geometry";
+std::vector<float> Flatten(const NavGeometry& g) {
     std::vector<float> verts;
     verts.reserve(g.vertices.size() * 3);
     for (Vector3 v : g.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
-    TileInput in{verts, carves, s, MakeConfig(s, verts), 0, {}, {}};
-    rcConfig& w = in.whole;
+    return verts;
+}
+
+std::string MakeGrid(const std::vector<float>& verts, const NavMeshBuildSettings& s,
+                     TileGrid& grid) {
+    rcConfig& w = grid.whole;
+    w = MakeConfig(s, verts);
     w.tileSize = std::max(16, static_cast<int>(std::lround(s.tileSize / w.cs)));
     w.borderSize = w.walkableRadius + 3;
     const float tw = static_cast<float>(w.tileSize) * w.cs;
@@ -338,10 +390,22 @@ std::string BuildInto(const NavGeometry& g, const std::vector<NavCarveVolume>& c
     if (gridX * gridY > static_cast<double>(kMaxGridTiles))
         return TileCountError(static_cast<long long>(std::min(gridX * gridY, 1e18)), tw);
     rcCalcGridSize(w.bmin, w.bmax, w.cs, &w.width, &w.height);
-    const long long tilesX = (w.width + w.tileSize - 1) / w.tileSize;
-    const long long tilesY = (w.height + w.tileSize - 1) / w.tileSize;
-    in.tilesX = static_cast<int>(tilesX);
-    if (std::string e = BinTriangles(g, in, static_cast<int>(tilesY), tw); !e.empty()) return e;
+    grid.tilesX = (w.width + w.tileSize - 1) / w.tileSize;
+    grid.tilesY = (w.height + w.tileSize - 1) / w.tileSize;
+    return {};
+}
+
+std::string BuildInto(const NavGeometry& g, const std::vector<NavCarveVolume>& carves,
+                      const NavMeshBuildSettings& s, NavMeshBuildResult& r) {
+    if (g.empty()) return "no walkable geometry";
+    const std::vector<float> verts = Flatten(g);
+    TileGrid grid;
+    if (std::string e = MakeGrid(verts, s, grid); !e.empty()) return e;
+    const rcConfig& w = grid.whole;
+    const float tw = static_cast<float>(w.tileSize) * w.cs;
+    r.carves = PlaceCarves(carves, grid, s.agentRadius);
+    TileInput in{verts, carves, r.carves, s, w, grid.tilesX, {}, {}};
+    if (std::string e = BinTriangles(g, grid, in); !e.empty()) return e;
 
     std::vector<TileOut> built = BuildTiles(in);
     for (TileOut& t : built) {
@@ -395,10 +459,20 @@ NavMeshBuildResult BuildNavMeshData(const NavGeometry& g, const std::vector<NavC
     r.error = BuildInto(g, carves, s, r);
     if (!r.error.empty()) {
         r.tiles.clear();
+        r.carves.clear();
         r.tileCount = 0;
     }
     r.milliseconds = MillisecondsSince(t0);
     return r;
+}
+
+std::vector<NavCarvePlacement> PlaceNavCarves(const NavGeometry& g,
+                                              const std::vector<NavCarveVolume>& carves,
+                                              const NavMeshBuildSettings& s) {
+    TileGrid grid;
+    if (g.empty() || !MakeGrid(Flatten(g), s, grid).empty())
+        return std::vector<NavCarvePlacement>(carves.size());
+    return PlaceCarves(carves, grid, s.agentRadius);
 }
 
 std::string NavReferenceBitsError(long long tiles, long long polysPerTile, float tileSize) {

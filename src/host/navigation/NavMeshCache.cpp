@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 // Bumped whenever the build pipeline or the file layout changes, so stale cache
-// files are ignored (2: tiled meshes).
+// files are ignored (2: tiled meshes, carve areas reused across tiles).
 constexpr uint32_t kPipelineVersion = 2;
 // No tile and no file of a sane level comes near these.
 constexpr uint64_t kMaxTileBytes = 1ull << 28;
@@ -134,10 +134,7 @@ uint64_t NavMeshContentHash(const NavGeometry& g, const std::vector<NavCarveVolu
     h.Value(kPipelineVersion);
     h.Bytes(g.vertices.data(), g.vertices.size() * sizeof(Vector3));
     h.Bytes(g.indices.data(), g.indices.size() * sizeof(int32_t));
-    for (const NavCarveVolume& c : carves) {
-        HashBox(h, c.box);
-        h.Value(c.area);
-    }
+    for (const NavCarveVolume& c : carves) HashBox(h, c.box);
     h.Value(s);
     return h.value();
 }
@@ -153,6 +150,7 @@ NavMeshBuildResult BuildNavMeshDataCached(const NavGeometry& g,
     NavMeshBuildResult r;
     if (ReadCache(path, hash, r)) {
         r.fromCache = true;
+        r.carves = PlaceNavCarves(g, carves, s);
         r.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();

@@ -189,11 +189,8 @@ NavGeometry NavigationService::GatherGeometry() const {
 // registration (creation) order, so the same scene gives the same areas and hash.
 void NavigationService::GatherCarves() {
     carves_.clear();
-    uint8_t area = 1;
-    for (const ObstacleEntry& e : obstacles_) {
-        if (area > kNavMaxCarveArea) break;
-        carves_.push_back({e.obstacle->WorldBox(), e.obstacle, area++});
-    }
+    for (const ObstacleEntry& e : obstacles_)
+        carves_.push_back({e.obstacle->WorldBox(), e.obstacle});
 }
 
 bool NavigationService::Rebuild() {
@@ -209,7 +206,7 @@ bool NavigationService::Build(const NavGeometry& geometry) {
     buildDue_ = false;
     GatherCarves();
     std::vector<NavCarveVolume> volumes;
-    for (const Carve& c : carves_) volumes.push_back({c.box, c.area});
+    for (const Carve& c : carves_) volumes.push_back({c.box});
     lastBuild_ = BuildNavMeshDataCached(geometry, volumes, settings_, cacheDir_);
     if (!lastBuild_.ok()) {
         carves_.clear();
@@ -248,18 +245,38 @@ bool NavigationService::Build(const NavGeometry& geometry) {
     return true;
 }
 
-// The polygons of carve volumes, once per build: obstacles shut them by area.
+// The polygons of carve volumes, once per build. An area id names one volume
+// within a tile: the builder reuses ids only for volumes that share no tile.
 void NavigationService::CollectCarvedPolygons() {
     carvedPolys_.clear();
+    const std::vector<NavCarvePlacement>& placed = lastBuild_.carves;
+    auto key = [](int x, int y, uint8_t area) {
+        return uint64_t(uint32_t(x)) << 36 | uint64_t(uint32_t(y)) << 8 | area;
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> owner;  // (tile, area) -> carve
+    for (size_t c = 0; c < carves_.size() && c < placed.size(); ++c) {
+        const NavCarvePlacement& p = placed[c];
+        carves_[c].placed = p.area != 0;
+        if (p.area == 0) continue;
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x)
+                owner.push_back({key(x, y, p.area), static_cast<uint32_t>(c)});
+    }
+    std::sort(owner.begin(), owner.end());
     const dtNavMesh& mesh = *mesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
         if (!tile || !tile->header) continue;
         const dtPolyRef base = mesh.getPolyRefBase(tile);
-        for (int i = 0; i < tile->header->polyCount; ++i)
-            if (tile->polys[i].getArea() != kNavGroundArea)
-                carvedPolys_.push_back(
-                    {base | static_cast<dtPolyRef>(i), tile->polys[i].getArea()});
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const uint8_t area = tile->polys[i].getArea();
+            if (area == kNavGroundArea) continue;
+            const uint64_t k = key(tile->header->x, tile->header->y, area);
+            auto it =
+                std::lower_bound(owner.begin(), owner.end(), std::pair<uint64_t, uint32_t>{k, 0});
+            if (it != owner.end() && it->first == k)
+                carvedPolys_.push_back({base | static_cast<dtPolyRef>(i), it->second});
+        }
     }
 }
 
@@ -288,7 +305,8 @@ void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint32_t
 // those whose state differs from last time only, whatever the mesh's size.
 void NavigationService::ApplyObstacles() {
     obstaclesDirty_ = false;
-    uint64_t blockedAreas = 0;
+    std::vector<uint8_t>& carveShut = carveShutScratch_;
+    carveShut.assign(carves_.size(), 0);
     std::vector<uint32_t>& shut = shutScratch_;
     shut.clear();
     for (ObstacleEntry& e : obstacles_) {
@@ -298,13 +316,13 @@ void NavigationService::ApplyObstacles() {
         e.applied = box;
         auto carve = std::find_if(carves_.begin(), carves_.end(),
                                   [o](const Carve& c) { return c.obstacle == o; });
-        if (carve != carves_.end() && SameBox(carve->box, box, kCarveTolerance))
-            blockedAreas |= uint64_t{1} << carve->area;
+        if (carve != carves_.end() && carve->placed && SameBox(carve->box, box, kCarveTolerance))
+            carveShut[carve - carves_.begin()] = 1;
         else
             BlockOverlapping(box, shut);
     }
     for (const CarvedPoly& p : carvedPolys_)
-        if (blockedAreas >> p.area & 1) shut.push_back(p.ref);
+        if (carveShut[p.carve]) shut.push_back(p.ref);
     std::sort(shut.begin(), shut.end());
     shut.erase(std::unique(shut.begin(), shut.end()), shut.end());
     for (uint32_t ref : shut_)

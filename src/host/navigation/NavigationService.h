@@ -84,11 +84,11 @@ private:
     struct Carve {
         NavBox box;
         NavMeshObstacle* obstacle;
-        uint8_t area;
+        bool placed = false;  ///< got polygons of its own at the build
     };
     struct CarvedPoly {
         uint32_t ref;
-        uint8_t area;
+        uint32_t carve;  ///< index in carves_
     };
     struct ObstacleEntry {
         NavMeshObstacle* obstacle;
@@ -113,9 +113,10 @@ private:
     std::vector<Carve> carves_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<ObstacleEntry> obstacles_;
-    std::vector<CarvedPoly> carvedPolys_;  ///< polygons of carve areas, from the build
-    std::vector<uint32_t> shut_;           ///< polygons shut now, sorted
-    std::vector<uint32_t> shutScratch_;    ///< the next shut set, kept to spare allocations
+    std::vector<CarvedPoly> carvedPolys_;    ///< polygons of carve areas, from the build
+    std::vector<uint32_t> shut_;             ///< polygons shut now, sorted
+    std::vector<uint32_t> shutScratch_;      ///< the next shut set, kept to spare allocations
+    std::vector<uint8_t> carveShutScratch_;  ///< per carve: shut now
     bool buildDue_ = true;
     bool obstaclesDirty_ = true;
     uint32_t meshVersion_ = 1;

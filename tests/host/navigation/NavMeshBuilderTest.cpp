@@ -90,7 +90,7 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     NavMeshBuildSettings wider = s;
     wider.agentRadius = 0.6f;
     EXPECT_FALSE(BuildNavMeshDataCached(g, {}, wider, dir.string()).fromCache);
-    EXPECT_FALSE(BuildNavMeshDataCached(g, {{NavBox{}, 1}}, s, dir.string()).fromCache);
+    EXPECT_FALSE(BuildNavMeshDataCached(g, {{NavBox{}}}, s, dir.string()).fromCache);
     EXPECT_FALSE(BuildNavMeshDataCached(Floor({}, {12, 1, 10}), {}, s, dir.string()).fromCache);
 
     // A damaged file is rebuilt, not trusted.

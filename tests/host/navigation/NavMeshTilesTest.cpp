@@ -53,6 +53,41 @@ TEST_F(NavMeshTilesTest, IslandsAndADoorAcrossATileBorder) {
     }
 }
 
+// 79 rooms in a row along a 320 m strip, each door in its own doorway: area ids
+// run out after 62 in one tile, but tiles of 20 m hold only five doors each, so
+// every door carves, and shuts only its doorway.
+TEST_F(NavMeshTilesTest, EveryDoorOfALargeLevelCarves) {
+    nav().buildSettings().tileSize = 20;
+    StaticBox("Strip", {160, -0.5f, 4}, {320, 1, 8});
+    std::vector<NavMeshObstacle*> doors;
+    for (int k = 0; k < 79; ++k) {
+        const float x = 4.0f * static_cast<float>(k) + 2;
+        StaticBox("WallSouth", {x, 1.5f, 1.5f}, {0.2f, 3, 3});
+        StaticBox("WallNorth", {x, 1.5f, 6.5f}, {0.2f, 3, 3});
+        GameObject* leaf = GameObject::Create("Door");
+        leaf->transform()->SetPosition({x, 1, 4});
+        doors.push_back(leaf->AddComponent<NavMeshObstacle>());
+        doors.back()->SetSize({0.2f, 2, 2});
+    }
+    ASSERT_TRUE(nav().Rebuild()) << nav().lastBuild().error;
+    const std::vector<NavCarvePlacement>& placed = nav().lastBuild().carves;
+    ASSERT_EQ(79u, placed.size());
+    for (const NavCarvePlacement& p : placed) EXPECT_NE(0, p.area);
+    EXPECT_EQ(1, placed[0].area);
+
+    for (int k : {3, 70, 78}) {
+        SCOPED_TRACE(testing::Message() << "door " << k);
+        const float x = 4.0f * static_cast<float>(k) + 2;
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition({x - 0.9f, 0, 4}, hit, 0.05f)) << "before the door";
+        EXPECT_FALSE(NavMesh::SamplePosition({x, 0, 4}, hit, 0.3f)) << "the doorway";
+        EXPECT_EQ(NavMeshPathStatus::PathPartial, Path({x - 1.5f, 0, 4}, {x + 1.5f, 0, 4}).status);
+        doors[k]->SetEnabled(false);
+        EXPECT_EQ(NavMeshPathStatus::PathComplete, Path({x - 1.5f, 0, 4}, {x + 1.5f, 0, 4}).status);
+        doors[k]->SetEnabled(true);
+    }
+}
+
 // 15 x 15 tiles of 8 m: the way round a wall is as long as on one tile, and an
 // agent walks it to the end.
 TEST_F(NavMeshTilesTest, PathAcrossManyTilesMatchesTheOneTileMesh) {
