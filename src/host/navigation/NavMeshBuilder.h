@@ -61,6 +61,7 @@ struct NavCarvePlacement {
     uint8_t area = 0;
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
     bool Covers(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool operator==(const NavCarvePlacement&) const = default;
 };
 
 struct NavMeshBuildResult {

@@ -74,28 +74,34 @@ TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     NavMeshBuildSettings s;
     s.tileSize = 4;  // 3 x 3 tiles, each stored
     const NavGeometry g = Floor();
+    NavBox door;
+    door.half = {0.1f, 1, 0.7f};
+    const std::vector<NavCarveVolume> carves = {{door}};
 
-    NavMeshBuildResult first = BuildNavMeshDataCached(g, {}, s, dir.string());
+    NavMeshBuildResult first = BuildNavMeshDataCached(g, carves, s, dir.string());
     ASSERT_TRUE(first.ok());
     EXPECT_FALSE(first.fromCache);
-    NavMeshBuildResult again = BuildNavMeshDataCached(g, {}, s, dir.string());
+    NavMeshBuildResult again = BuildNavMeshDataCached(g, carves, s, dir.string());
     EXPECT_TRUE(again.fromCache);
     EXPECT_EQ(9, again.tileCount);
     EXPECT_EQ(first.tiles, again.tiles);
     EXPECT_EQ(first.origin, again.origin);
     EXPECT_EQ(first.tileWidth, again.tileWidth);
     EXPECT_EQ(first.maxTilePolys, again.maxTilePolys);
+    ASSERT_EQ(1u, again.carves.size());
+    EXPECT_EQ(1, again.carves[0].area) << "placed again as the build placed it";
+    EXPECT_EQ(first.carves[0], again.carves[0]);
 
     // Anything that shapes the mesh is part of the key: geometry, carves, settings.
     NavMeshBuildSettings wider = s;
     wider.agentRadius = 0.6f;
     EXPECT_FALSE(BuildNavMeshDataCached(g, {}, wider, dir.string()).fromCache);
-    EXPECT_FALSE(BuildNavMeshDataCached(g, {{NavBox{}}}, s, dir.string()).fromCache);
+    EXPECT_FALSE(BuildNavMeshDataCached(g, {}, s, dir.string()).fromCache);
     EXPECT_FALSE(BuildNavMeshDataCached(Floor({}, {12, 1, 10}), {}, s, dir.string()).fromCache);
 
     // A damaged file is rebuilt, not trusted.
     for (const auto& f : fs::directory_iterator(dir)) fs::resize_file(f.path(), 40);
-    NavMeshBuildResult rebuilt = BuildNavMeshDataCached(g, {}, s, dir.string());
+    NavMeshBuildResult rebuilt = BuildNavMeshDataCached(g, carves, s, dir.string());
     EXPECT_FALSE(rebuilt.fromCache);
     EXPECT_EQ(first.tiles, rebuilt.tiles);
     fs::remove_all(dir);
