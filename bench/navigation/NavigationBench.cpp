@@ -147,6 +147,22 @@ void BM_SamplePositionLargeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplePositionLargeLevel)->Unit(benchmark::kMicrosecond);
 
+// A path from corner to corner of the 1000 x 1000 level; "complete" is 0 when
+// the search ran out of nodes or polygons and the path stops short.
+void BM_PathAcrossLargeLevel(benchmark::State& state) {
+    Engine engine;
+    Level(1000);
+    Nav().Rebuild();
+    NavMeshPath path;
+    for (auto _ : state)
+        NavMesh::CalculatePath({-490, 0, -490}, {490, 0, 490}, NavMesh::AllAreas, path);
+    state.counters["complete"] = path.status == NavMeshPathStatus::PathComplete;
+    state.counters["corners"] = static_cast<double>(path.corners.size());
+    const Vector3 end = path.corners.empty() ? Vector3{} : path.corners.back();
+    state.counters["end_distance"] = Vector3::Distance(end, {490, 0, 490});
+}
+BENCHMARK(BM_PathAcrossLargeLevel)->Unit(benchmark::kMicrosecond);
+
 // One agent's frame as the player walks: the same destination set, then the move.
 void BM_AgentFrame(benchmark::State& state) {
     Engine engine;

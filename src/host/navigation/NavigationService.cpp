@@ -24,7 +24,12 @@ namespace {
 
 constexpr uint16_t kWalkFlag = 1;
 constexpr uint16_t kBlockedFlag = 2;
+// Nodes of the path search: enough for a chapter, and on larger levels up to
+// four per polygon (the search keeps one per side a polygon is entered from
+// across a tile border), within Detour's 16-bit node index, so that a path
+// across a level does not stop short for want of nodes.
 constexpr int kQueryNodes = 4096;
+constexpr int kMaxQueryNodes = 65535;
 // A carved obstacle still counts as standing where it was built within this distance.
 constexpr float kCarveTolerance = 0.05f;
 
@@ -234,7 +239,13 @@ bool NavigationService::Build(const NavGeometry& geometry) {
         std::vector<unsigned char>().swap(tile);
     }
     lastBuild_.tiles.clear();
-    if (!ok || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
+    int polys = 0;
+    for (int t = 0; ok && t < mesh_->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(t);
+        if (tile && tile->header) polys += tile->header->polyCount;
+    }
+    const int nodes = std::clamp(4 * polys, kQueryNodes, kMaxQueryNodes);
+    if (!ok || dtStatusFailed(query_->init(mesh_, nodes))) {
         lastBuild_.error = "Detour refused the mesh data";
         Release();
         Warn();

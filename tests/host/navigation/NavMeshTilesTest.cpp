@@ -118,6 +118,21 @@ TEST_F(NavMeshTilesTest, PathAcrossManyTilesMatchesTheOneTileMesh) {
     EXPECT_LT(Vector3::Distance(a->transform()->position(), to), 0.1f);
 }
 
+// Thousands of small tiles and a long way round a wall: the search needs more
+// nodes than a chapter's, and still reaches the far corner.
+TEST_F(NavMeshTilesTest, LongPathOverThousandsOfTilesIsComplete) {
+    nav().buildSettings().tileSize = 3.2f;
+    Ground(240, 240);
+    StaticBox("Wall", {-10, 1.5f, 0}, {220, 3, 0.4f});  // open at the east end only
+    ASSERT_TRUE(nav().Rebuild()) << nav().lastBuild().error;
+    EXPECT_GT(nav().lastBuild().tileCount, 5000);
+    const NavMeshPath path = Path({-110, 0, -110}, {-110, 0, 110});
+    EXPECT_EQ(NavMeshPathStatus::PathComplete, path.status);
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_LT(Vector3::Distance(path.corners.back(), {-110, 0, 110}), 0.01f);
+    EXPECT_GT(PathLength(path), 440.0f) << "round the east end of the wall";
+}
+
 TEST_F(NavMeshTilesTest, GeometryTooLargeForTheTilesSaysWhichSettingToChange) {
     struct Case {
         float edge;  // metres of square ground
