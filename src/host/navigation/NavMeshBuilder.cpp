@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "host/math/Mathf.h"
@@ -364,7 +365,12 @@ std::vector<TileOut> BuildTiles(const TileInput& in) {
     const int threads =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(1, occupied));
     std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    // Where threads cannot be had (a platform without them, a process at its
+    // limit), the tiles are built by those there are, this one at least.
+    try {
+        for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
     work();
     for (std::thread& t : pool) t.join();
     return out;
