@@ -396,6 +396,9 @@ std::string MakeGrid(const std::vector<float>& verts, const NavMeshBuildSettings
     if (gridX * gridY > static_cast<double>(kMaxGridTiles))
         return TileCountError(static_cast<long long>(std::min(gridX * gridY, 1e18)), tw);
     rcCalcGridSize(w.bmin, w.bmax, w.cs, &w.width, &w.height);
+    // A level flat in x or z (a lone upright panel) still has one cell across.
+    w.width = std::max(w.width, 1);
+    w.height = std::max(w.height, 1);
     grid.tilesX = (w.width + w.tileSize - 1) / w.tileSize;
     grid.tilesY = (w.height + w.tileSize - 1) / w.tileSize;
     return {};

@@ -61,10 +61,16 @@ TEST(NavMeshBuilder, SlopesSteeperThanTheLimitAreNotWalkable) {
     }
 }
 
-TEST(NavMeshBuilder, EmptyInputFailsWithReason) {
-    NavMeshBuildResult res = BuildNavMeshData(NavGeometry{}, {}, NavMeshBuildSettings{});
-    EXPECT_FALSE(res.ok());
-    EXPECT_EQ("no walkable geometry", res.error);
+TEST(NavMeshBuilder, InputWithNothingWalkableFailsWithReason) {
+    NavGeometry panel;  // upright and of no thickness: no extent in x at all
+    NavBox b;
+    b.half = {0, 1, 3};
+    panel.AddBox(b);
+    for (const NavGeometry& g : {NavGeometry{}, panel}) {
+        NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
+        EXPECT_FALSE(res.ok());
+        EXPECT_EQ("no walkable geometry", res.error);
+    }
 }
 
 TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
