@@ -1,8 +1,8 @@
 // Bullet asked the same questions as our query tree, on the same colliders: its
 // dynamic AABB tree (btDbvtBroadphase) finds the candidates, our exact shape tests
 // decide, as the physics world would do if Bullet answered the queries.
-#include <btBulletCollisionCommon.h>
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -78,8 +78,8 @@ struct BulletIndex {
         for (Collider* c : colliders) shapes.push_back(world.SyncedShape(*c));
         for (size_t i = 0; i < shapes.size(); ++i) {
             Bounds b = shapes[i].bounds();
-            broadphase.createProxy(ToBt(b.min()), ToBt(b.max()), 0,
-                                   reinterpret_cast<void*>(i + 1), 1, 0, &dispatcher);
+            broadphase.createProxy(ToBt(b.min()), ToBt(b.max()), 0, reinterpret_cast<void*>(i + 1),
+                                   1, 0, &dispatcher);
         }
         broadphase.optimize();
     }
@@ -235,8 +235,8 @@ void BM_BulletWorldSetup(benchmark::State& state) {
         auto config = std::make_unique<btDefaultCollisionConfiguration>();
         auto dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         auto broadphase = std::make_unique<btDbvtBroadphase>();
-        auto world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(),
-                                                        config.get());
+        auto world =
+            std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
         benchmark::DoNotOptimize(world.get());
     }
 }

@@ -77,7 +77,7 @@ Transform* PlacePlayer(std::mt19937& rng) {
     std::uniform_real_distribution<float> in(-8.0f, 8.0f);
     for (int i = 0; i < 200; ++i) {
         GameObject* go = GameObject::Create("inside");
-        go->transform()->SetPosition({in(rng), in(rng) * 0.3f, in(rng)});
+        go->transform()->SetPosition({in(rng), in(rng)*0.3f, in(rng)});
         if (i % 2)
             go->AddComponent<BoxCollider>();
         else
@@ -117,8 +117,8 @@ void BM_LoadAndFirstFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["colliders/s"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["colliders/s"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadAndFirstFrame)
     ->Apply(Scales)
