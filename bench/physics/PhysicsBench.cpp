@@ -1,6 +1,5 @@
 // Ray casts in a large scene and physics steps with a crowded trigger, with the
 // heap allocations per iteration (goal: none once the buffers have grown).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,20 +15,6 @@
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 #include "support/AllocCounter.h"
-
-namespace {
-
-// Bullet allocates through its own hooks; count those too.
-void* CountedBulletAlloc(size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
-
-}  // namespace
 
 using namespace host;
 

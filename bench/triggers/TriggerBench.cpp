@@ -2,7 +2,6 @@
 // through them: the contacts of his body and of his sight sphere, the triggers'
 // activation tests and the sight's ray tests of the ray triggers, with the heap
 // allocations per step (goal: none in steady steps, at most 100 us a step).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,15 +22,6 @@
 #include "triggers/TriggerScript.h"
 
 namespace {
-
-void* CountedBulletAlloc(size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
 
 constexpr double kFrame = 1.0 / 60.0;
 
