@@ -143,7 +143,10 @@ struct PhysicsWorld::Impl {
         // (and so the query tree) independent of the order the changes came in.
         if (!moved.empty()) {
             std::sort(moved.begin(), moved.end());
-            for (int32_t i : moved) {
+            // By index: a warning's listeners run in the middle and might move something.
+            const size_t count = moved.size();
+            for (size_t k = 0; k < count; ++k) {
+                const int32_t i = moved[k];
                 const Slot& s = slots[static_cast<size_t>(i)];
                 // Refreshed meanwhile (a setter), or removed and the slot reused.
                 if (!s.collider || !s.moved) continue;
@@ -155,7 +158,7 @@ struct PhysicsWorld::Impl {
                 }
                 Refresh(i);
             }
-            moved.clear();
+            moved.erase(moved.begin(), moved.begin() + static_cast<ptrdiff_t>(count));
         }
         if (bodiesChanged) {
             bodiesChanged = false;
