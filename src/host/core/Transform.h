@@ -3,7 +3,9 @@
 // stored; world values are cached and composed through the parents again only
 // after this transform or one of its parents changed (a dirty flag, set down the
 // children). Cached or not, the world values are computed in the same order of
-// operations, so a run gives the same numbers either way.
+// operations, so a run gives the same numbers either way. A read may fill the
+// cache, so world values are read on the main thread only (copy them out for
+// work on other threads).
 #include <memory>
 #include <string>
 #include <string_view>
