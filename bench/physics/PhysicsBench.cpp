@@ -54,14 +54,14 @@ void BM_RaycastIn5000Colliders(benchmark::State& state) {
         rays.push_back({{xz(rng), 1.7f, xz(rng)}, {dir(rng), dir(rng) * 0.2f, dir(rng)}});
     RaycastHit hit;
     int hits = 0, i = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         auto& r = rays[static_cast<size_t>(i++ & (kRays - 1))];
         hits += Physics::Raycast(r.first, r.second, hit, static_cast<float>(state.range(0)));
         benchmark::DoNotOptimize(hit);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
@@ -77,14 +77,14 @@ void BM_ViewRayIn5000Colliders(benchmark::State& state) {
     RaycastHit hit;
     int hits = 0;
     float yaw = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         yaw += 0.01f;
         hits += Physics::Raycast({0, 1.7f, 0}, {std::sin(yaw), -0.1f, std::cos(yaw)}, hit, 50.0f);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
@@ -121,7 +121,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
     world.Step();
     world.Step();
     float t = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         // The player walks a little every step, as it does in play.
         t += 0.01f;
@@ -130,7 +130,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
         world.Step();
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["contacts"] = static_cast<double>(world.contactCount());
 }

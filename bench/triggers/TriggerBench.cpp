@@ -129,9 +129,9 @@ void BM_StepWith100TriggersWalkedThrough(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) {
         walk();
-        const long before = bench_support::allocations.load();
+        const long before = bench_support::Allocations();
         world.Step();
-        allocs += bench_support::allocations.load() - before;
+        allocs += bench_support::Allocations() - before;
     }
     state.counters["counted tests/step"] = benchmark::Counter(
         static_cast<double>(activations() - tested), benchmark::Counter::kAvgIterations);
