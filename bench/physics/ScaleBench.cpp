@@ -98,7 +98,7 @@ void Scales(benchmark::internal::Benchmark* b) {
 
 void CountAllocations(benchmark::State& state, long before) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
 }
 
@@ -137,7 +137,7 @@ void BM_StepWith200InTrigger(benchmark::State& state) {
     world.Step();
     world.Step();
     float t = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         t += 0.01f;
         player->SetPosition({std::sin(t) * 0.5f, 1, 0});
@@ -163,7 +163,7 @@ void BM_Raycast(benchmark::State& state) {
         rays.push_back({{xz(rng), 1.7f, xz(rng)}, {dir(rng), dir(rng) * 0.2f, dir(rng)}});
     RaycastHit hit;
     int hits = 0, i = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         auto& r = rays[static_cast<size_t>(i++ & (kRays - 1))];
         hits += Physics::Raycast(r.first, r.second, hit, 50.0f);
@@ -190,7 +190,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     out.reserve(256);
     long found = 0;
     int i = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         found += Physics::OverlapSphereNonAlloc(at[static_cast<size_t>(i++ & (kQueries - 1))], 5.0f,
                                                 out);
