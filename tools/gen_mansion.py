@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Writes the mansion of Chapter4 from its floor plan: walls, floors and ceilings as
+boxes that the player collides with (navigation-static BoxColliders, each drawn by
+a box mesh of its own size whose texture repeats every two metres), the furniture,
+the lamps and the two light arrangements, and the door clips of prefabs/Door.json.
+Deterministic: the plan below and the seed of the lamps' flicker give the same files.
+    python3 tools/gen_mansion.py     # content/prefabs/MansionDressing.json,
+                                     # content/meshes/shell/*.gltf, content/clips/door_leaf*.json
+The chapter's usable things (doors, keys, pictures, dials) stay in the scene; the
+openings of the plan are where its doors stand.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_meshes  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+HEIGHT = 3.5        # storey height: walls up to the ceiling
+THICK = 0.3         # wall thickness
+DOOR_W, DOOR_H = 1.4, 2.6
+ARCH_H = 3.0
+CELLAR = -2.4       # floor of the stair hall's bottom landing
+
+WALLPAPER = "materials/Wallpaper.json"
+WOOD = "materials/Wood.json"
+STONE = "materials/Stone.json"
+GROUND = "materials/Ground.json"
+BRASS = "materials/Brass.json"
+GLOW = "materials/LampGlow.json"
+SHROUD = "materials/Shroud.json"
+
+# Walls: (name, (x0, z0), (x1, z1), openings, material, bottom, top). A wall runs
+# along x or z; an opening is (from, to, top) along the wall. Doors are 1.4 wide
+# (a hinge at `from`), arches 2.8.
+def door(at):
+    return (at, at + DOOR_W, DOOR_H)
+
+
+def arch(mid, width=2.8):
+    return (mid - width / 2, mid + width / 2, ARCH_H)
+
+
+WALLS = [
+    # The porch: a walled yard in front of the house.
+    ("PorchWest", (-12, -17), (-12, 0), [], STONE, 0, 3.0),
+    ("PorchEast", (12, -17), (12, 0), [], STONE, 0, 3.0),
+    ("PorchSouth", (-12, -17), (12, -17), [], STONE, 0, 3.0),
+    # The outer walls; the facade rises above the ceiling as if there were a floor above.
+    ("Facade", (-22, 0), (22, 0), [door(-0.7)], STONE, 0, 7.0),
+    ("OuterWest", (-22, 0), (-22, 32), [], WALLPAPER, 0, HEIGHT),
+    ("OuterNorth", (-22, 32), (6, 32), [], WALLPAPER, 0, HEIGHT),
+    ("OuterEast", (22, 0), (22, 32), [], WALLPAPER, 0, HEIGHT),
+    # The hall: an arch to the dining room, the creaking door to the parlour, the arch
+    # north to the gallery.
+    ("HallWest", (-6, 0), (-6, 14), [arch(4.4)], WALLPAPER, 0, HEIGHT),
+    ("HallEast", (6, 0), (6, 14), [(9.3, 10.7, DOOR_H)], WALLPAPER, 0, HEIGHT),
+    ("GallerySouth", (-22, 14), (22, 14), [door(-19.7), door(-13.7), arch(0)], WALLPAPER, 0,
+     HEIGHT),
+    ("DiningLibrary", (-22, 8), (-6, 8), [arch(-18)], WALLPAPER, 0, HEIGHT),
+    # The gallery's north side: two closets, the bedroom, the study, the servants'
+    # passage and the child's room; the locked door across it to the east wing.
+    ("GalleryNorth", (-22, 18), (22, 18),
+     [door(-20.7), door(-16.7), door(-10.7), door(-0.7), arch(8), door(15.3)], WALLPAPER, 0,
+     HEIGHT),
+    ("EastWingWall", (6, 14), (6, 18), [door(15.3)], WALLPAPER, 0, HEIGHT),
+    ("ClosetSplit", (-18, 18), (-18, 24), [], WALLPAPER, 0, HEIGHT),
+    ("ClosetEast", (-14, 18), (-14, 24), [], WALLPAPER, 0, HEIGHT),
+    ("ClosetBack", (-22, 24), (-14, 24), [], WALLPAPER, 0, HEIGHT),
+    ("BedroomStudy", (-6, 18), (-6, 32), [], WALLPAPER, 0, HEIGHT),
+    ("StudyPassage", (6, 18), (6, 32), [], WALLPAPER, 0, HEIGHT),
+    ("PassageKidroom", (10, 18), (10, 32), [door(29.3)], WALLPAPER, 0, HEIGHT),
+    # The stair hall behind the east wing: a landing, the flight down, the cellar door.
+    ("StairNorthWing", (6, 32), (22, 32), [arch(8)], WALLPAPER, CELLAR, HEIGHT),
+    ("StairLandingWest", (6, 32), (6, 40), [], WALLPAPER, CELLAR, HEIGHT),
+    ("StairBack", (6, 40), (22, 40), [], WALLPAPER, CELLAR, HEIGHT),
+    ("StairTopSouth", (10, 32), (10, 34), [], WALLPAPER, CELLAR, HEIGHT),
+    ("StairTopNorth", (10, 38), (10, 40), [], WALLPAPER, CELLAR, HEIGHT),
+    ("FlightSouth", (10, 34), (18, 34), [], WALLPAPER, CELLAR, HEIGHT),
+    ("FlightNorth", (10, 38), (18, 38), [], WALLPAPER, CELLAR, HEIGHT),
+    ("StairFootSouth", (18, 32), (18, 34), [], WALLPAPER, CELLAR, HEIGHT),
+    ("StairFootNorth", (18, 38), (18, 40), [], WALLPAPER, CELLAR, HEIGHT),
+    ("CellarWall", (22, 32), (22, 40), [(35.3, 36.7, CELLAR + DOOR_H)], STONE, CELLAR, HEIGHT),
+]
+
+# Floors and ceilings: (name, x0, x1, z0, z1, top, material).
+FLOORS = [
+    ("PorchGround", -12, 12, -17, 0, 0, GROUND),
+    ("HouseFloor", -22, 22, 0, 32, 0, WOOD),
+    ("LandingFloor", 6, 10, 32, 40, 0, WOOD),
+    ("CellarLanding", 18, 22, 32, 40, CELLAR, STONE),
+]
+CEILINGS = [
+    ("HouseCeiling", -22, 22, 0, 32, WALLPAPER),
+    ("StairCeiling", 6, 22, 32, 40, WALLPAPER),
+]
+
+# Furniture: (name, centre x, z, size x, y, z, material, yaw); stands on y = 0.
+FURNITURE = [
+    ("PorchTable", 5, -12, 2, 0.9, 1, WOOD, 0),
+    ("DiningTable", -14, 4, 6, 0.8, 1.4, WOOD, 0),
+    ("DiningSideboard", -21.5, 4, 0.6, 1.0, 3, WOOD, 0),
+    ("LibraryShelfWest", -21.6, 11, 0.5, 3.0, 4.5, WOOD, 0),
+    ("LibraryShelfSouth", -10, 8.4, 5, 3.0, 0.5, WOOD, 0),
+    ("LibraryReadingTable", -13, 11.5, 1.6, 0.8, 1, WOOD, 0),
+    ("ParlourFireplace", 21.5, 7, 0.8, 1.4, 2.4, STONE, 0),
+    ("ParlourSofa", 16, 7, 1, 0.9, 2.6, SHROUD, 0),
+    ("ParlourCovered", 12, 3, 1.4, 1.2, 1.4, SHROUD, 0),
+    ("BedroomBed", -10, 29.5, 2.2, 0.6, 2.6, SHROUD, 0),
+    ("BedroomWardrobe", -13.3, 31.5, 1.6, 2.4, 0.7, WOOD, 0),
+    ("StudyDesk", 0, 24, 2.4, 0.8, 1.2, WOOD, 0),
+    ("StudyShelfWest", -5.6, 25, 0.5, 3.0, 5, WOOD, 0),
+    ("StudyShelfEast", 5.6, 25, 0.5, 3.0, 5, WOOD, 0),
+    ("KidBed", 20.6, 29, 1.4, 0.5, 2.2, SHROUD, 0),
+    ("KidTable", 19.2, 24, 0.8, 0.85, 1.2, WOOD, 0),
+    ("KidWardrobe", 21.5, 21.5, 0.8, 2.2, 1.6, WOOD, 0),
+    ("HallBench", -5.4, 10, 0.6, 0.5, 2, WOOD, 0),
+]
+
+# Lamps: (x, y, z) warm points in every room; the hall's and the stair's brighter.
+LAMPS = [(0, 3.0, 4), (0, 3.0, 11), (-14, 3.0, 4), (-14, 3.0, 11), (-16, 3.0, 16), (0, 3.0, 16),
+         (14, 3.0, 16), (-10, 3.0, 26), (0, 3.0, 25), (8, 3.0, 25), (16, 3.0, 25), (14, 3.0, 7),
+         (8, 3.0, 36), (20, 0.8, 36)]
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+MESHES = {}
+
+
+def box_mesh(sx, sy, sz):
+    """The mesh path of a box of that size (written once), texture every 2 m."""
+    key = "box_%sx%sx%s" % tuple(("%.2f" % s).rstrip("0").rstrip(".") for s in (sx, sy, sz))
+    if key not in MESHES:
+        MESHES[key] = gen_meshes.box(sx, sy, sz, uv_scale=0.5)
+    return "meshes/shell/%s.gltf" % key
+
+
+def solid(name, centre, size, material, static=True, rotation=None):
+    o = {"name": name, "position": r3(centre)}
+    if static:
+        o["navigationStatic"] = True
+    if rotation:
+        o["rotation"] = r3(rotation)
+    o["components"] = [{"type": "BoxCollider", "size": r3(size)},
+                       {"type": "MeshRenderer", "mesh": box_mesh(*size), "material": material}]
+    return o
+
+
+def wall_boxes(name, a, b, openings, material, bottom, top):
+    """Splits a wall at its openings: pieces beside them and lintels above them. Walls
+    along x reach over the corners by half their thickness, walls along z stop there."""
+    along_x = a[1] == b[1]
+    fixed = a[1] if along_x else a[0]
+    lo, hi = (a[0] - THICK / 2, b[0] + THICK / 2) if along_x else (a[1] + THICK / 2,
+                                                                  b[1] - THICK / 2)
+    out = []
+
+    def piece(n, s0, s1, y0, y1):
+        if s1 - s0 < 0.01 or y1 - y0 < 0.01:
+            return
+        mid, length = (s0 + s1) / 2, s1 - s0
+        if along_x:
+            centre, size = (mid, (y0 + y1) / 2, fixed), (length, y1 - y0, THICK)
+        else:
+            centre, size = (fixed, (y0 + y1) / 2, mid), (THICK, y1 - y0, length)
+        out.append(solid(n, centre, size, material))
+
+    cut = lo
+    for i, (o0, o1, otop) in enumerate(sorted(openings)):
+        piece("%s%d" % (name, i), cut, o0, bottom, top)
+        piece("%sOver%d" % (name, i), o0, o1, otop, top)
+        cut = o1
+    piece("%s%d" % (name, len(openings)), cut, hi, bottom, top)
+    return out
+
+
+def ramp():
+    """The flight down to the cellar landing: one sloped box, 4 m wide."""
+    run, drop = 8.0, -CELLAR
+    angle = math.atan2(drop, run)
+    length = math.hypot(run, drop) + 0.2
+    n = (math.sin(angle), math.cos(angle))
+    top = (14, CELLAR / 2)
+    centre = (top[0] - 0.25 * n[0], top[1] - 0.25 * n[1], 36)
+    return solid("Flight", centre, (length, 0.5, 4), WOOD, rotation=(0, 0, -math.degrees(angle)))
+
+
+def shell():
+    children = []
+    for w in WALLS:
+        children += wall_boxes(*w)
+    for name, x0, x1, z0, z1, top, material in FLOORS:
+        children.append(solid(name, ((x0 + x1) / 2, top - 0.25, (z0 + z1) / 2),
+                              (x1 - x0, 0.5, z1 - z0), material))
+    children.append(ramp())
+    for name, x0, x1, z0, z1, material in CEILINGS:
+        # Ceilings are out of reach: no navigation from their tops.
+        children.append(solid(name, ((x0 + x1) / 2, HEIGHT + 0.1, (z0 + z1) / 2),
+                              (x1 - x0, 0.2, z1 - z0), material, static=False))
+    return {"name": "Shell", "children": children}
+
+
+def furniture():
+    children = []
+    for name, x, z, sx, sy, sz, material, yaw in FURNITURE:
+        children.append(solid(name, (x, sy / 2, z), (sx, sy, sz), material,
+                              rotation=(0, yaw, 0) if yaw else None))
+    return {"name": "Furniture", "children": children}
+
+
+def mesh(name, mesh_path, material, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
+    o = {"name": name, "position": r3(position),
+         "components": [{"type": "MeshRenderer", "mesh": mesh_path, "material": material}]}
+    if any(rotation):
+        o["rotation"] = r3(rotation)
+    if scale != (1, 1, 1):
+        o["scale"] = r3(scale)
+    return o
+
+
+def light(name, position, kind, colour, intensity, rng, angle=None, rotation=None):
+    c = {"type": "Light", "lightType": kind, "color": r3(colour) + [1], "intensity": intensity,
+         "range": rng}
+    if angle:
+        c["spotAngle"] = angle
+    o = {"name": name, "position": r3(position), "components": [c]}
+    if rotation:
+        o["rotation"] = r3(rotation)
+    return o
+
+
+def dressing():
+    rnd = random.Random(4)
+    after = []
+    for i, p in enumerate(LAMPS):
+        warm = (1.0, round(0.6 + 0.1 * rnd.random(), 3), 0.38)
+        after.append(light("Lamp%d" % i, p, "Point", warm, round(3.2 + rnd.random(), 2), 9))
+        after.append(mesh("LampGlow%d" % i, "meshes/cube.gltf", GLOW, (p[0], p[1] + 0.25, p[2]),
+                          scale=(0.14, 0.2, 0.14)))
+    # Cold moonlight through the hall's high window; a red candle on the porch table, one
+    # in the child's room.
+    after.append(light("WindowLight", (-5.5, 3.2, 7), "Spot", (0.5, 0.6, 0.85), 2.4, 14, 70,
+                       rotation=(30, 90, 0)))
+    after.append(light("Candle", (5, 1.15, -12), "Point", (1.0, 0.45, 0.2), 1.2, 4))
+    after.append(light("KidCandle", (19.2, 1.1, 23.5), "Point", (1.0, 0.45, 0.2), 1.0, 4))
+    bake = [light("BakeFill%d" % i, (x, 3.2, z), "Point", (1, 1, 1), 0.8, 20)
+            for i, (x, z) in enumerate([(-14, 7), (0, 7), (-12, 25), (12, 25)])]
+    children = [
+        {"name": "LightmapLights", "active": False, "children": bake},
+        {"name": "PlayLights", "children": after},
+        {"name": "LightmapHelpers", "active": False, "children": [
+            mesh("BounceCard", "meshes/cube.gltf", WALLPAPER, (0, 1.5, 31.7),
+                 scale=(6, 3, 0.05))]},
+        shell(),
+        furniture(),
+        # The picture and the chair move between the arrangements.
+        {"name": "Drawing", "position": [-4, 1.8, 31.8], "active": False,
+         "components": [{"type": "MeshRenderer", "mesh": "meshes/frame.gltf", "material": WOOD},
+                        {"type": "LightMapingScript", "transParam": [-4, 1.8, 31.8],
+                         "lightParams": [-4, 1.8, 30.0]}]},
+        {"name": "Chair", "position": [-12, 0.5, 5.4], "scale": [0.6, 1.0, 0.6],
+         "components": [{"type": "MeshRenderer", "mesh": "meshes/cube.gltf", "material": WOOD},
+                        {"type": "LightMapingScript", "transParam": [-12, 0.5, 5.4],
+                         "lightParams": [-13, 0.5, 2]}]},
+        {"name": "BareBulb", "position": [0, 3.2, 4],
+         "components": [{"type": "LightMapingScript", "transParam": [0, 3.2, 4],
+                         "lightParams": [0, 3.2, 4]}],
+         "children": [mesh("BulbMesh", "meshes/cube.gltf", GLOW, (0, 0, 0),
+                           scale=(0.1, 0.1, 0.1))]},
+        # The portrait whose eyes follow the player, on the hall's west wall.
+        {"name": "Portrait", "position": [-5.8, 1.9, 8.6], "rotation": [0, 90, 0],
+         "components": [{"type": "HardLookAt", "lookRot": [0, 90, 0]}],
+         "children": [mesh("PortraitFrame", "meshes/frame.gltf", WOOD, (0, 0, 0))]},
+        {"name": "CeilingFan", "position": [0, 3.3, 7],
+         "components": [{"type": "RotateMe", "speed": 40}],
+         "children": [mesh("Blade%d" % i, "meshes/cube.gltf", BRASS, (0, 0, 0), (0, 45 * i, 0),
+                           (1.6, 0.03, 0.18)) for i in range(4)]},
+        {"name": "ZoneVisibility", "components": [{"type": "VisibleHandler"}]},
+        {"name": "LightInspector", "components": [{
+            "type": "LightInspectorScript",
+            "m_Lights": "./LightmapLights", "m_Afterlights": "./PlayLights",
+            "m_TurnOffs": ["./LightmapHelpers"],
+            "m_5Drawing": {"path": "./Drawing", "component": "LightMapingScript"},
+            "m_Chair": {"path": "./Chair", "component": "LightMapingScript"},
+            "m_Bare": {"path": "./BareBulb", "component": "LightMapingScript"}}]},
+    ]
+    bulb = next(c for c in children if c["name"] == "BareBulb")
+    bulb["children"][0]["components"][0]["enabled"] = False  # lit only in the bake
+    return {"name": "MansionDressing", "children": children}
+
+
+def door_clips():
+    """The swing of prefabs/Door.json for a door turned by 0, 90, 180 or 270 degrees, and
+    its slam ("fermeture"): the leaf turns about its hinge, its frame turns back and stays."""
+    out = {}
+    for base in (0, 90, 180, 270):
+        swing = [[0, base], [1.2, base + 95]]
+        out["door_leaf_%d" % base] = leaf_clip("DoorLeaf", 1.2, swing, base, "smooth")
+        slam = [[0, base + 95], [1.0, base], [1.1, base + 4], [1.2, base]]
+        out["door_leaf_slam_%d" % base] = leaf_clip("fermeture", 1.2, slam, base, "linear")
+    return out
+
+
+def leaf_clip(name, length, keys, base, interpolation):
+    return {"name": name, "length": length, "wrapMode": "once", "curves": [
+        {"path": "", "property": "localEulerAngles.y", "interpolation": interpolation,
+         "keys": keys},
+        {"path": "Frame", "property": "localEulerAngles.y", "interpolation": interpolation,
+         "keys": [[t, base - v] for t, v in keys]}]}
+
+
+def main():
+    root = dressing()
+    box_mesh(1.1, 1.0, 0.5)  # the body of prefabs/Drawer.json
+    with open(os.path.join(ROOT, "prefabs", "MansionDressing.json"), "w") as f:
+        json.dump({"root": root}, f, indent=1)
+        f.write("\n")
+    shell_dir = os.path.join(ROOT, "meshes", "shell")
+    os.makedirs(shell_dir, exist_ok=True)
+    for old in os.listdir(shell_dir):
+        if old.endswith(".gltf") and old[:-5] not in MESHES:
+            os.remove(os.path.join(shell_dir, old))
+    for key, (verts, tris) in sorted(MESHES.items()):
+        gen_meshes.write_gltf("shell/" + key, verts, tris)
+    for name, clip in door_clips().items():
+        with open(os.path.join(ROOT, "clips", name + ".json"), "w") as f:
+            json.dump(clip, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
