@@ -111,7 +111,7 @@ FURNITURE = [
     ("ParlourCovered", 12, 3, 1.4, 1.2, 1.4, SHROUD, 0),
     ("BedroomBed", -10, 29.5, 2.2, 0.6, 2.6, SHROUD, 0),
     ("BedroomWardrobe", -13.3, 31.5, 1.6, 2.4, 0.7, WOOD, 0),
-    ("StudyDesk", 0, 24, 2.4, 0.8, 1.2, WOOD, 0),
+    ("StudyDesk", -3, 24, 2.4, 0.8, 1.2, WOOD, 0),
     ("StudyShelfWest", -5.6, 25, 0.5, 3.0, 5, WOOD, 0),
     ("StudyShelfEast", 5.6, 25, 0.5, 3.0, 5, WOOD, 0),
     ("KidBed", 20.6, 29, 1.4, 0.5, 2.2, SHROUD, 0),

@@ -1,4 +1,4 @@
-// The chapters' scares in play: walking down the mansion's hall slams its side
+// The chapters' scares in play: walking down the mansion's gallery slams its side
 // doors one after another, faster and faster; the old swing by the forest path
 // creaks back and forth from the path's start until the player is well past it.
 #include <map>
@@ -57,10 +57,10 @@ TEST_F(ChapterScares, TheHallsSideDoorsSlamOneAfterAnother) {
     auto* sequence = hall->GetComponent<ShockerSequenceAllDoorClose>();
     ASSERT_NE(sequence, nullptr);
     ASSERT_NE(hall->GetComponent<TriggerScript>(), nullptr);
-    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({0, 0, 1.5f}));
+    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({-6, 0, 16}));
     Step(3);
     EXPECT_FALSE(sequence->isDone);
-    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({0, 0, 3}));
+    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({-8, 0, 16}));
     Step(3);
     EXPECT_TRUE(sequence->isDone);
     EXPECT_TRUE(hall->GetComponent<TriggerScript>()->triggerIsDone);
