@@ -248,6 +248,10 @@ def dressing():
     after.append(light("WindowLight", (-5.5, 3.2, 7), "Spot", (0.5, 0.6, 0.85), 2.4, 14, 70,
                        rotation=(30, 90, 0)))
     after.append(light("Candle", (5, 1.15, -12), "Point", (1.0, 0.45, 0.2), 1.2, 4))
+    # A lantern beside the front door, the one warm thing on the porch.
+    after.append(light("PorchLantern", (1.5, 2.3, -0.5), "Point", (1.0, 0.62, 0.32), 2.6, 8))
+    after.append(mesh("PorchLanternGlow", "meshes/cube.gltf", GLOW, (1.5, 2.3, -0.2),
+                      scale=(0.16, 0.24, 0.16)))
     after.append(light("KidCandle", (19.2, 1.1, 23.5), "Point", (1.0, 0.45, 0.2), 1.0, 4))
     bake = [light("BakeFill%d" % i, (x, 3.2, z), "Point", (1, 1, 1), 0.8, 20)
             for i, (x, z) in enumerate([(-14, 7), (0, 7), (-12, 25), (12, 25)])]
