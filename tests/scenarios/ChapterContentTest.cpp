@@ -5,6 +5,7 @@
 #include "flow/GameMasterScript.h"
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
+#include "host/math/Quaternion.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshObstacle.h"
 #include "host/ui/Image.h"
@@ -46,9 +47,13 @@ TEST_F(ChapterContentTest, ChapterFourKeysLeadFromWingToWingDownToTheCellarDoor)
 
     for (const char* locked : {"BedroomDoor", "EastWingDoor", "FrontDoor"})
         EXPECT_FALSE(Use(locked, 1)->interactDone) << locked << " waits for its key";
+    Transform* frame = GameObject::Find("HallDoor/Frame")->transform();
+    const Quaternion inTheWall = frame->rotation();
     Interaction* hall = Use("HallDoor");
     EXPECT_TRUE(hall->interactDone);
     EXPECT_FALSE(hall->GetComponent<NavMeshObstacle>()->enabled());
+    EXPECT_NEAR(hall->transform()->localEulerAngles().y, 95, 1) << "the leaf swings open";
+    EXPECT_NEAR(Quaternion::Angle(frame->rotation(), inTheWall), 0, 1) << "its frame stays";
     auto info = ReadSaveFile<PrioGameData>(GameInfoPath());
     ASSERT_TRUE(info) << "the hall clock is a save point";
     EXPECT_EQ(info->currentPart, "SaveHall");

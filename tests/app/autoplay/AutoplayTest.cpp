@@ -153,7 +153,8 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
          [](json& w) {
              w["chapters"][1]["steps"].push_back({{"wait", 1}});
          },
-         "Chapter4: step 14/15 (use FrontDoor): it left Chapter4 before the walkthrough's last step "
+         "Chapter4: step 14/15 (use FrontDoor): it left Chapter4 before the walkthrough's last "
+         "step "
          "there"},
         {"a menu button that is not there", [](json& w) { w["newGame"] = {"MenuCanvas/Nothing"}; },
          "menu: could not press MenuCanvas/Nothing"},
