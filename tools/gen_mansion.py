@@ -103,6 +103,11 @@ FURNITURE = [
     ("PorchTable", 5, -12, 2, 0.9, 1, WOOD, 0),
     ("DiningTable", -14, 4, 6, 0.8, 1.4, WOOD, 0),
     ("DiningSideboard", -21.5, 4, 0.6, 1.0, 3, WOOD, 0),
+    ("DiningChairN0", -16, 5.1, 0.5, 1.0, 0.5, WOOD, 0),
+    ("DiningChairN1", -12, 5.1, 0.5, 1.0, 0.5, WOOD, 0),
+    ("DiningChairS0", -16, 2.9, 0.5, 1.0, 0.5, WOOD, 0),
+    ("DiningChairS1", -14, 2.9, 0.5, 1.0, 0.5, WOOD, 0),
+    ("DiningChairHead", -17.6, 4, 0.5, 1.0, 0.5, WOOD, 25),
     ("LibraryShelfWest", -21.6, 11, 0.5, 3.0, 4.5, WOOD, 0),
     ("LibraryShelfSouth", -10, 8.4, 5, 3.0, 0.5, WOOD, 0),
     ("LibraryReadingTable", -13, 11.5, 1.6, 0.8, 1, WOOD, 0),
@@ -191,6 +196,22 @@ def ramp():
     return solid("Flight", centre, (length, 0.5, 4), WOOD, rotation=(0, 0, -math.degrees(angle)))
 
 
+def steps():
+    """The treads of the flight, drawn over its sloped collider (which carries no mesh of
+    its own to be seen)."""
+    n, run, drop = 12, 8.0, -CELLAR
+    parts = []
+    for i in range(n):
+        top = -drop * (i + 1) / n + drop / n  # the tread's top, from 0 down
+        x0 = 10 + run * i / n
+        h = 0.2
+        parts.append((gen_meshes.box(run / n, h, 4, uv_scale=0.5),
+                      (x0 + run / n / 2 - 14, top - h / 2 + 0.02, 0)))
+    MESHES["flight_steps"] = gen_meshes.merge(*parts)
+    return {"name": "FlightSteps", "position": [14, 0, 36], "components": [
+        {"type": "MeshRenderer", "mesh": "meshes/shell/flight_steps.gltf", "material": WOOD}]}
+
+
 def shell():
     children = []
     for w in WALLS:
@@ -198,7 +219,9 @@ def shell():
     for name, x0, x1, z0, z1, top, material in FLOORS:
         children.append(solid(name, ((x0 + x1) / 2, top - 0.25, (z0 + z1) / 2),
                               (x1 - x0, 0.5, z1 - z0), material))
-    children.append(ramp())
+    flight = ramp()
+    flight["components"][1]["enabled"] = False  # the treads are seen instead
+    children += [flight, steps()]
     for name, x0, x1, z0, z1, material in CEILINGS:
         # Ceilings are out of reach: no navigation from their tops.
         children.append(solid(name, ((x0 + x1) / 2, HEIGHT + 0.1, (z0 + z1) / 2),
@@ -252,6 +275,10 @@ def dressing():
     after.append(light("PorchLantern", (1.5, 2.3, -0.5), "Point", (1.0, 0.62, 0.32), 2.6, 8))
     after.append(mesh("PorchLanternGlow", "meshes/cube.gltf", GLOW, (1.5, 2.3, -0.2),
                       scale=(0.16, 0.24, 0.16)))
+    for i, x in enumerate((-16, -12)):
+        after.append(light("DiningCandle%d" % i, (x, 1.0, 4), "Point", (1.0, 0.5, 0.22), 0.9, 3.5))
+        after.append(mesh("DiningCandleWax%d" % i, "meshes/cube.gltf", GLOW, (x, 0.88, 4),
+                          scale=(0.05, 0.16, 0.05)))
     after.append(light("KidCandle", (19.2, 1.1, 23.5), "Point", (1.0, 0.45, 0.2), 1.0, 4))
     bake = [light("BakeFill%d" % i, (x, 3.2, z), "Point", (1, 1, 1), 0.8, 20)
             for i, (x, z) in enumerate([(-14, 7), (0, 7), (-12, 25), (12, 25)])]
