@@ -229,11 +229,63 @@ def shell():
     return {"name": "Shell", "children": children}
 
 
+# Furniture drawn by a generated model where content/meshes/ has it: (mesh, material,
+# which way its front, -Z in the model, turns: the yaw of the model in the box).
+ART = {
+    "PorchTable": ("table", WOOD, 0), "DiningTable": ("table", WOOD, 0),
+    "DiningSideboard": ("drawer_chest", WOOD, -90), "LibraryShelfWest": ("bookshelf", WOOD, -90),
+    "LibraryShelfSouth": ("bookshelf", WOOD, 180), "LibraryReadingTable": ("table", WOOD, 0),
+    "ParlourFireplace": ("fireplace", STONE, 90), "BedroomBed": ("bed", SHROUD, 180),
+    "BedroomWardrobe": ("wardrobe", WOOD, 0), "StudyDesk": ("table", WOOD, 0),
+    "StudyShelfWest": ("bookshelf", WOOD, -90), "StudyShelfEast": ("bookshelf", WOOD, 90),
+    "KidBed": ("bed", SHROUD, 180), "KidTable": ("table", WOOD, 0),
+    "KidWardrobe": ("wardrobe", WOOD, 90),
+    "DiningChairN0": ("chair", WOOD, 0), "DiningChairN1": ("chair", WOOD, 0),
+    "DiningChairS0": ("chair", WOOD, 180), "DiningChairS1": ("chair", WOOD, 180),
+    "DiningChairHead": ("chair", WOOD, -90),
+}
+
+
+def art_bounds(name):
+    """The model's box (min, max) from its glTF, or None when there is no such model."""
+    path = os.path.join(ROOT, "meshes", name + ".gltf")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        doc = json.load(f)
+    pos = doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"]
+    acc = doc["accessors"][pos]
+    return acc["min"], acc["max"]
+
+
+def with_model(o, size, art):
+    """Draws a furniture box by its model, stretched to fill the box: the box's own
+    mesh stays (switched off) so that the collider is not drawn as well."""
+    mesh_name, material, yaw = art
+    bounds = art_bounds(mesh_name)
+    if not bounds:
+        return o
+    lo, hi = bounds
+    ext = [max(hi[k] - lo[k], 1e-3) for k in range(3)]
+    across, deep = (size[2], size[0]) if yaw in (90, -90) else (size[0], size[2])
+    scale = (across / ext[0], size[1] / ext[1], deep / ext[2])
+    o["components"][1]["enabled"] = False
+    o["children"] = [{"name": "Model", "position": [0, round(-size[1] / 2 - lo[1] * scale[1], 3), 0],
+                      "rotation": [0, yaw, 0], "scale": r3(scale),
+                      "components": [{"type": "MeshRenderer",
+                                      "mesh": "meshes/%s.gltf" % mesh_name,
+                                      "material": material}]}]
+    return o
+
+
 def furniture():
     children = []
     for name, x, z, sx, sy, sz, material, yaw in FURNITURE:
-        children.append(solid(name, (x, sy / 2, z), (sx, sy, sz), material,
-                              rotation=(0, yaw, 0) if yaw else None))
+        o = solid(name, (x, sy / 2, z), (sx, sy, sz), material,
+                  rotation=(0, yaw, 0) if yaw else None)
+        if name in ART:
+            o = with_model(o, (sx, sy, sz), ART[name])
+        children.append(o)
     return {"name": "Furniture", "children": children}
 
 
