@@ -15,8 +15,9 @@ import os
 import random
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import gen_meshes  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
+import geom  # noqa: E402
+from gltf import gltf_text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 HEIGHT = 3.5        # storey height: walls up to the ceiling
@@ -32,6 +33,15 @@ GROUND = "materials/Ground.json"
 BRASS = "materials/Brass.json"
 GLOW = "materials/LampGlow.json"
 SHROUD = "materials/Shroud.json"
+DARKWOOD = "materials/DarkWood.json"
+CLOTH = "materials/Cloth.json"
+PLASTER = "materials/Plaster.json"
+BRICK = "materials/Brick.json"
+TILES = "materials/Tiles.json"
+EARTH = "materials/Earth.json"
+IRON = "materials/Iron.json"
+WAX = "materials/Wax.json"
+GLASS = "materials/Glass.json"
 
 # Walls: (name, (x0, z0), (x1, z1), openings, material, bottom, top). A wall runs
 # along x or z; an opening is (from, to, top) along the wall. Doors are 1.4 wide
@@ -50,7 +60,7 @@ WALLS = [
     ("PorchEast", (12, -17), (12, 0), [], STONE, 0, 3.0),
     ("PorchSouth", (-12, -17), (12, -17), [], STONE, 0, 3.0),
     # The outer walls; the facade rises above the ceiling as if there were a floor above.
-    ("Facade", (-22, 0), (22, 0), [door(-0.7)], STONE, 0, 7.0),
+    ("Facade", (-22, 0), (22, 0), [door(-0.7)], BRICK, 0, 7.0),
     ("OuterWest", (-22, 0), (-22, 32), [], WALLPAPER, 0, HEIGHT),
     ("OuterNorth", (-22, 32), (6, 32), [], WALLPAPER, 0, HEIGHT),
     ("OuterEast", (22, 0), (22, 32), [], WALLPAPER, 0, HEIGHT),
@@ -88,14 +98,14 @@ WALLS = [
 
 # Floors and ceilings: (name, x0, x1, z0, z1, top, material).
 FLOORS = [
-    ("PorchGround", -12, 12, -17, 0, 0, GROUND),
+    ("PorchGround", -12, 12, -17, 0, 0, EARTH),
     ("HouseFloor", -22, 22, 0, 32, 0, WOOD),
     ("LandingFloor", 6, 10, 32, 40, 0, WOOD),
     ("CellarLanding", 18, 22, 32, 40, CELLAR, STONE),
 ]
 CEILINGS = [
-    ("HouseCeiling", -22, 22, 0, 32, WALLPAPER),
-    ("StairCeiling", 6, 22, 32, 40, WALLPAPER),
+    ("HouseCeiling", -22, 22, 0, 32, PLASTER),
+    ("StairCeiling", 6, 22, 32, 40, PLASTER),
 ]
 
 # Furniture: (name, centre x, z, size x, y, z, material, yaw); stands on y = 0.
@@ -108,18 +118,18 @@ FURNITURE = [
     ("DiningChairS0", -16, 2.9, 0.5, 1.0, 0.5, WOOD, 0),
     ("DiningChairS1", -14, 2.9, 0.5, 1.0, 0.5, WOOD, 0),
     ("DiningChairHead", -17.6, 4, 0.5, 1.0, 0.5, WOOD, 25),
-    ("LibraryShelfWest", -21.6, 11, 0.5, 3.0, 4.5, WOOD, 0),
-    ("LibraryShelfSouth", -10, 8.4, 5, 3.0, 0.5, WOOD, 0),
+    ("LibraryShelfWest", -21.6, 11, 0.5, 2.2, 4.5, WOOD, 0),
+    ("LibraryShelfSouth", -10, 8.4, 5, 2.2, 0.5, WOOD, 0),
     ("LibraryReadingTable", -13, 11.5, 1.6, 0.8, 1, WOOD, 0),
     ("ParlourFireplace", 21.5, 7, 0.8, 1.4, 2.4, STONE, 0),
     ("ParlourSofa", 16, 7, 1, 0.9, 2.6, SHROUD, 0),
     ("ParlourCovered", 12, 3, 1.4, 1.2, 1.4, SHROUD, 0),
-    ("BedroomBed", -10, 29.5, 2.2, 0.6, 2.6, SHROUD, 0),
-    ("BedroomWardrobe", -13.3, 31.5, 1.6, 2.4, 0.7, WOOD, 0),
+    ("BedroomBed", -10, 29.8, 1.6, 1.1, 2.2, SHROUD, 0),
+    ("BedroomWardrobe", -13.3, 31.45, 1.4, 2.2, 0.7, WOOD, 0),
     ("StudyDesk", -3, 24, 2.4, 0.8, 1.2, WOOD, 0),
-    ("StudyShelfWest", -5.6, 25, 0.5, 3.0, 5, WOOD, 0),
-    ("StudyShelfEast", 5.6, 25, 0.5, 3.0, 5, WOOD, 0),
-    ("KidBed", 20.6, 29, 1.4, 0.5, 2.2, SHROUD, 0),
+    ("StudyShelfWest", -5.6, 25, 0.5, 2.2, 5, WOOD, 0),
+    ("StudyShelfEast", 5.6, 25, 0.5, 2.2, 5, WOOD, 0),
+    ("KidBed", 20.8, 29, 1.15, 1.1, 2.0, SHROUD, 0),
     ("KidTable", 19.2, 24, 0.8, 0.85, 1.2, WOOD, 0),
     ("KidWardrobe", 21.5, 21.5, 0.8, 2.2, 1.6, WOOD, 0),
     ("HallBench", -5.4, 10, 0.6, 0.5, 2, WOOD, 0),
@@ -142,7 +152,7 @@ def box_mesh(sx, sy, sz):
     """The mesh path of a box of that size (written once), texture every 2 m."""
     key = "box_%sx%sx%s" % tuple(("%.2f" % s).rstrip("0").rstrip(".") for s in (sx, sy, sz))
     if key not in MESHES:
-        MESHES[key] = gen_meshes.box(sx, sy, sz, uv_scale=0.5)
+        MESHES[key] = geom.box(sx, sy, sz, uv_per_m=0.5)
     return "meshes/shell/%s.gltf" % key
 
 
@@ -200,14 +210,14 @@ def steps():
     """The treads of the flight, drawn over its sloped collider (which carries no mesh of
     its own to be seen)."""
     n, run, drop = 12, 8.0, -CELLAR
-    parts = []
+    treads = geom.Mesh()
     for i in range(n):
-        top = -drop * (i + 1) / n + drop / n  # the tread's top, from 0 down
+        top = -drop * i / n  # the tread's top, from 0 down
         x0 = 10 + run * i / n
         h = 0.2
-        parts.append((gen_meshes.box(run / n, h, 4, uv_scale=0.5),
-                      (x0 + run / n / 2 - 14, top - h / 2 + 0.02, 0)))
-    MESHES["flight_steps"] = gen_meshes.merge(*parts)
+        treads.add(geom.box(run / n, h, 4, at=(x0 + run / n / 2 - 14, top - h / 2 + 0.02, 0),
+                            uv_per_m=0.5))
+    MESHES["flight_steps"] = treads
     return {"name": "FlightSteps", "position": [14, 0, 36], "components": [
         {"type": "MeshRenderer", "mesh": "meshes/shell/flight_steps.gltf", "material": WOOD}]}
 
@@ -229,20 +239,28 @@ def shell():
     return {"name": "Shell", "children": children}
 
 
-# Furniture drawn by a generated model where content/meshes/ has it: (mesh, material,
-# which way its front, -Z in the model, turns: the yaw of the model in the box).
+# Furniture drawn by generated models where content/meshes/ has them: the model, its
+# material, which way its front (-Z in the model) turns in the box, and the parts that
+# go with it (mesh, material, offset in the model).
+CHEST_DRAWERS = [("drawer", WOOD, (0, y, -0.245)) for y in (0.12, 0.38, 0.64)]
+SHELF = ("bookshelf", DARKWOOD, [("bookshelf_books", CLOTH, (0, 0, 0))])
+BED = ("bed", WOOD, [("bed_linen", CLOTH, (0, 0, 0))])
 ART = {
-    "PorchTable": ("table", WOOD, 0), "DiningTable": ("table", WOOD, 0),
-    "DiningSideboard": ("drawer_chest", WOOD, -90), "LibraryShelfWest": ("bookshelf", WOOD, -90),
-    "LibraryShelfSouth": ("bookshelf", WOOD, 180), "LibraryReadingTable": ("table", WOOD, 0),
-    "ParlourFireplace": ("fireplace", STONE, 90), "BedroomBed": ("bed", SHROUD, 180),
-    "BedroomWardrobe": ("wardrobe", WOOD, 0), "StudyDesk": ("table", WOOD, 0),
-    "StudyShelfWest": ("bookshelf", WOOD, -90), "StudyShelfEast": ("bookshelf", WOOD, 90),
-    "KidBed": ("bed", SHROUD, 180), "KidTable": ("table", WOOD, 0),
-    "KidWardrobe": ("wardrobe", WOOD, 90),
-    "DiningChairN0": ("chair", WOOD, 0), "DiningChairN1": ("chair", WOOD, 0),
-    "DiningChairS0": ("chair", WOOD, 180), "DiningChairS1": ("chair", WOOD, 180),
-    "DiningChairHead": ("chair", WOOD, -90),
+    "PorchTable": ("table", DARKWOOD, 0, []), "DiningTable": ("table", DARKWOOD, 0, []),
+    "DiningSideboard": ("drawer_chest", DARKWOOD, -90, CHEST_DRAWERS),
+    "LibraryShelfWest": (SHELF[0], SHELF[1], -90, SHELF[2]),
+    "LibraryShelfSouth": (SHELF[0], SHELF[1], 0, SHELF[2]),
+    "LibraryReadingTable": ("table", DARKWOOD, 0, []),
+    "ParlourFireplace": ("fireplace", STONE, 90, []),
+    "BedroomBed": (BED[0], BED[1], 180, BED[2]),
+    "BedroomWardrobe": ("wardrobe", DARKWOOD, 0, []), "StudyDesk": ("table", DARKWOOD, 0, []),
+    "StudyShelfWest": (SHELF[0], SHELF[1], -90, SHELF[2]),
+    "StudyShelfEast": (SHELF[0], SHELF[1], 90, SHELF[2]),
+    "KidBed": (BED[0], BED[1], 180, BED[2]), "KidTable": ("table", DARKWOOD, 90, []),
+    "KidWardrobe": ("wardrobe", DARKWOOD, 90, []),
+    "DiningChairN0": ("chair", DARKWOOD, 0, []), "DiningChairN1": ("chair", DARKWOOD, 0, []),
+    "DiningChairS0": ("chair", DARKWOOD, 180, []), "DiningChairS1": ("chair", DARKWOOD, 180, []),
+    "DiningChairHead": ("chair", DARKWOOD, -90, []),
 }
 
 
@@ -259,22 +277,36 @@ def art_bounds(name):
 
 
 def with_model(o, size, art):
-    """Draws a furniture box by its model, stretched to fill the box: the box's own
-    mesh stays (switched off) so that the collider is not drawn as well."""
-    mesh_name, material, yaw = art
+    """Draws a furniture box by its model: as many side by side as fit its width, each
+    stretched to fill its share. The box's own mesh stays, switched off, so that the
+    collider is not drawn as well."""
+    mesh_name, material, yaw, parts = art
     bounds = art_bounds(mesh_name)
     if not bounds:
         return o
     lo, hi = bounds
     ext = [max(hi[k] - lo[k], 1e-3) for k in range(3)]
-    across, deep = (size[2], size[0]) if yaw in (90, -90) else (size[0], size[2])
-    scale = (across / ext[0], size[1] / ext[1], deep / ext[2])
+    turned = yaw in (90, -90)
+    across, deep = (size[2], size[0]) if turned else (size[0], size[2])
+    n = max(1, round(across / ext[0]))
+    scale = (across / n / ext[0], size[1] / ext[1], deep / ext[2])
     o["components"][1]["enabled"] = False
-    o["children"] = [{"name": "Model", "position": [0, round(-size[1] / 2 - lo[1] * scale[1], 3), 0],
-                      "rotation": [0, yaw, 0], "scale": r3(scale),
-                      "components": [{"type": "MeshRenderer",
-                                      "mesh": "meshes/%s.gltf" % mesh_name,
-                                      "material": material}]}]
+    o["children"] = []
+    for i in range(n):
+        offset = (i + 0.5) * across / n - across / 2
+        pos = (0, -size[1] / 2 - lo[1] * scale[1], 0)
+        pos = (pos[0], pos[1], offset) if turned else (offset, pos[1], pos[2])
+        model = {"name": "Model%d" % i, "position": r3(pos), "rotation": [0, yaw, 0],
+                 "scale": r3(scale), "components": [
+                     {"type": "MeshRenderer", "mesh": "meshes/%s.gltf" % mesh_name,
+                      "material": material}]}
+        model["children"] = [
+            {"name": "%s%d" % (part, j), "position": r3(at), "components": [
+                {"type": "MeshRenderer", "mesh": "meshes/%s.gltf" % part, "material": mat}]}
+            for j, (part, mat, at) in enumerate(parts)]
+        if not model["children"]:
+            del model["children"]
+        o["children"].append(model)
     return o
 
 
@@ -310,6 +342,18 @@ def light(name, position, kind, colour, intensity, rng, angle=None, rotation=Non
     return o
 
 
+def windows():
+    """Windows on the facade, seen from the porch: dark panes, one faintly lit upstairs."""
+    out = []
+    for i, (x, y) in enumerate([(-16, 1.0), (-9, 1.0), (9, 1.0), (16, 1.0), (-16, 4.4),
+                                (-9, 4.4), (-3, 4.4), (3, 4.4), (9, 4.4), (16, 4.4)]):
+        out.append(mesh("Window%d" % i, "meshes/window.gltf", DARKWOOD, (x, y, -0.2),
+                        scale=(1.2, 1.2, 1.0)))
+        out[-1]["children"] = [mesh("Panes", "meshes/window_panes.gltf", GLASS, (0, 0, 0))]
+    out.append(light("UpstairsGlow", (3, 5.0, 0.4), "Point", (1.0, 0.55, 0.3), 1.2, 3))
+    return out
+
+
 def dressing():
     rnd = random.Random(4)
     after = []
@@ -322,16 +366,16 @@ def dressing():
     # in the child's room.
     after.append(light("WindowLight", (-5.5, 3.2, 7), "Spot", (0.5, 0.6, 0.85), 2.4, 14, 70,
                        rotation=(30, 90, 0)))
-    after.append(light("Candle", (5, 1.15, -12), "Point", (1.0, 0.45, 0.2), 1.2, 4))
     # A lantern beside the front door, the one warm thing on the porch.
     after.append(light("PorchLantern", (1.5, 2.3, -0.5), "Point", (1.0, 0.62, 0.32), 2.6, 8))
     after.append(mesh("PorchLanternGlow", "meshes/cube.gltf", GLOW, (1.5, 2.3, -0.2),
                       scale=(0.16, 0.24, 0.16)))
-    for i, x in enumerate((-16, -12)):
-        after.append(light("DiningCandle%d" % i, (x, 1.0, 4), "Point", (1.0, 0.5, 0.22), 0.9, 3.5))
-        after.append(mesh("DiningCandleWax%d" % i, "meshes/cube.gltf", GLOW, (x, 0.88, 4),
-                          scale=(0.05, 0.16, 0.05)))
-    after.append(light("KidCandle", (19.2, 1.1, 23.5), "Point", (1.0, 0.45, 0.2), 1.0, 4))
+    for i, (x, y, z) in enumerate([(-16, 0.8, 4), (-12, 0.8, 4), (5.3, 0.9, -12),
+                                   (19.4, 0.85, 23.5), (-3.8, 0.8, 24.2)]):
+        after.append(light("Candle%d" % i, (x, y + 0.3, z), "Point", (1.0, 0.5, 0.22), 0.9,
+                           3.5))
+        after.append(mesh("CandleWax%d" % i, "meshes/candle.gltf", WAX, (x, y, z)))
+        after.append(mesh("CandleFlame%d" % i, "meshes/candle_flame.gltf", GLOW, (x, y, z)))
     bake = [light("BakeFill%d" % i, (x, 3.2, z), "Point", (1, 1, 1), 0.8, 20)
             for i, (x, z) in enumerate([(-14, 7), (0, 7), (-12, 25), (12, 25)])]
     children = [
@@ -360,10 +404,13 @@ def dressing():
         {"name": "Portrait", "position": [-5.8, 1.9, 8.6], "rotation": [0, 90, 0],
          "components": [{"type": "HardLookAt", "lookRot": [0, 90, 0]}],
          "children": [mesh("PortraitFrame", "meshes/frame.gltf", WOOD, (0, 0, 0))]},
-        {"name": "CeilingFan", "position": [0, 3.3, 7],
+        # The hall's chandelier, its candles long out; a slow fan over the dining table.
+        mesh("Chandelier", "meshes/chandelier.gltf", IRON, (0, 2.3, 7.5)),
+        {"name": "CeilingFan", "position": [-14, 3.3, 4],
          "components": [{"type": "RotateMe", "speed": 40}],
          "children": [mesh("Blade%d" % i, "meshes/cube.gltf", BRASS, (0, 0, 0), (0, 45 * i, 0),
                            (1.6, 0.03, 0.18)) for i in range(4)]},
+        {"name": "Windows", "children": windows()},
         {"name": "ZoneVisibility", "components": [{"type": "VisibleHandler"}]},
         {"name": "LightInspector", "components": [{
             "type": "LightInspectorScript",
@@ -409,8 +456,9 @@ def main():
     for old in os.listdir(shell_dir):
         if old.endswith(".gltf") and old[:-5] not in MESHES:
             os.remove(os.path.join(shell_dir, old))
-    for key, (verts, tris) in sorted(MESHES.items()):
-        gen_meshes.write_gltf("shell/" + key, verts, tris)
+    for key, m in sorted(MESHES.items()):
+        with open(os.path.join(shell_dir, key + ".gltf"), "w") as f:
+            f.write(gltf_text(key, m, "dunmoor tools/gen_mansion.py")[0])
     for name, clip in door_clips().items():
         with open(os.path.join(ROOT, "clips", name + ".json"), "w") as f:
             json.dump(clip, f, indent=1)
