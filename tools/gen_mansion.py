@@ -401,9 +401,11 @@ def dressing():
          "children": [mesh("BulbMesh", "meshes/cube.gltf", GLOW, (0, 0, 0),
                            scale=(0.1, 0.1, 0.1))]},
         # The portrait whose eyes follow the player, on the hall's west wall.
-        {"name": "Portrait", "position": [-5.8, 1.9, 8.6], "rotation": [0, 90, 0],
-         "components": [{"type": "HardLookAt", "lookRot": [0, 90, 0]}],
-         "children": [mesh("PortraitFrame", "meshes/frame.gltf", WOOD, (0, 0, 0))]},
+        {"name": "Portrait", "position": [-5.55, 1.9, 8.6], "rotation": [0, 90, 0],
+         "components": [{"type": "HardLookAt", "lookRot": [0, 180, 0]}],
+         "children": [dict(mesh("PortraitFrame", "meshes/picture_frame.gltf", DARKWOOD,
+                                (0, -0.4, 0)),
+                           children=[mesh("Canvas", "meshes/picture.gltf", SHROUD, (0, 0, 0))])]},
         # The hall's chandelier, its candles long out; a slow fan over the dining table.
         mesh("Chandelier", "meshes/chandelier.gltf", IRON, (0, 2.3, 7.5)),
         {"name": "CeilingFan", "position": [-14, 3.3, 4],
