@@ -141,6 +141,9 @@ LAMPS = [(0, 3.0, 4), (0, 3.0, 11), (-14, 3.0, 4), (-14, 3.0, 11), (-16, 3.0, 16
          (8, 3.0, 36), (20, 0.8, 36)]
 
 
+FAILING = (5, 12)  # the lamps of the gallery's middle and of the servants' stairs
+
+
 def r3(v):
     return [round(x, 3) for x in v]
 
@@ -360,6 +363,9 @@ def dressing():
     for i, p in enumerate(LAMPS):
         warm = (1.0, round(0.6 + 0.1 * rnd.random(), 3), 0.38)
         after.append(light("Lamp%d" % i, p, "Point", warm, round(3.2 + rnd.random(), 2), 9))
+        if i in FAILING:  # a failing bulb (its clip sets the intensity)
+            after[-1]["components"] += [
+                {"type": "Animation", "clip": "clips/lamp_flicker.json"}, {"type": "FlickerHandler"}]
         after.append(mesh("LampGlow%d" % i, "meshes/cube.gltf", GLOW, (p[0], p[1] + 0.25, p[2]),
                           scale=(0.14, 0.2, 0.14)))
     # Cold moonlight through the hall's high window; a red candle on the porch table, one
