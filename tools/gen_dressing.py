@@ -91,7 +91,7 @@ def forest():
 def mansion():
     """The mansion comes from its floor plan (tools/gen_mansion.py)."""
     import gen_mansion
-    gen_mansion.main()
+    gen_mansion.main([])
 
 
 def cellar():

@@ -3,9 +3,10 @@
 boxes that the player collides with (navigation-static BoxColliders, each drawn by
 a box mesh of its own size whose texture repeats every two metres), the furniture,
 the lamps and the two light arrangements, and the door clips of prefabs/Door.json.
-Deterministic: the plan below and the seed of the lamps' flicker give the same files.
-    python3 tools/gen_mansion.py     # content/prefabs/MansionDressing.json,
-                                     # content/meshes/shell/*.gltf, content/clips/door_leaf*.json
+Deterministic: the plan below and the seed of the lamps' shades give the same files.
+    python3 tools/gen_mansion.py           # content/prefabs/MansionDressing.json,
+                                           # content/meshes/shell/*.gltf, clips/door_leaf*.json
+    python3 tools/gen_mansion.py --check   # fail if a committed file differs
 The chapter's usable things (doors, keys, pictures, dials) stay in the scene; the
 openings of the plan are where its doors stand.
 """
@@ -453,25 +454,39 @@ def leaf_clip(name, length, keys, base, interpolation):
          "keys": [[t, base - v] for t, v in keys]}]}
 
 
-def main():
-    root = dressing()
+def outputs():
+    """Every file this tool writes, by path inside content/, with its text."""
+    out = {"prefabs/MansionDressing.json": json.dumps({"root": dressing()}, indent=1) + "\n"}
     box_mesh(1.1, 1.0, 0.5)  # the body of prefabs/Drawer.json
-    with open(os.path.join(ROOT, "prefabs", "MansionDressing.json"), "w") as f:
-        json.dump({"root": root}, f, indent=1)
-        f.write("\n")
+    for key, m in sorted(MESHES.items()):
+        out["meshes/shell/%s.gltf" % key] = gltf_text(key, m, "dunmoor tools/gen_mansion.py")[0]
+    for name, clip in door_clips().items():
+        out["clips/%s.json" % name] = json.dumps(clip, indent=1) + "\n"
+    return out
+
+
+def main(argv):
+    files = outputs()
     shell_dir = os.path.join(ROOT, "meshes", "shell")
     os.makedirs(shell_dir, exist_ok=True)
-    for old in os.listdir(shell_dir):
-        if old.endswith(".gltf") and old[:-5] not in MESHES:
-            os.remove(os.path.join(shell_dir, old))
-    for key, m in sorted(MESHES.items()):
-        with open(os.path.join(shell_dir, key + ".gltf"), "w") as f:
-            f.write(gltf_text(key, m, "dunmoor tools/gen_mansion.py")[0])
-    for name, clip in door_clips().items():
-        with open(os.path.join(ROOT, "clips", name + ".json"), "w") as f:
-            json.dump(clip, f, indent=1)
-            f.write("\n")
+    stale = ["meshes/shell/" + f for f in sorted(os.listdir(shell_dir))
+             if f.endswith(".gltf") and "meshes/shell/" + f not in files]
+    if "--check" in argv:
+        bad = stale[:]
+        for path, text in sorted(files.items()):
+            full = os.path.join(ROOT, path)
+            if not os.path.exists(full) or open(full).read() != text:
+                bad.append(path)
+        for path in bad:
+            print("gen_mansion: content/%s differs from what the plan makes" % path)
+        return 1 if bad else 0
+    for path in stale:
+        os.remove(os.path.join(ROOT, path))
+    for path, text in files.items():
+        with open(os.path.join(ROOT, path), "w") as f:
+            f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
