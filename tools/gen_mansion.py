@@ -358,6 +358,24 @@ def windows():
     return out
 
 
+def yard(rnd):
+    """The front yard: dead trees and bushes along its walls, a few stones."""
+    out = []
+    for i, (x, z) in enumerate([(-10.5, -15.5), (10.6, -4.5), (-10.8, -3.2)]):
+        out.append(mesh("DeadTree%d" % i, "meshes/dead_tree.gltf", "materials/Bark.json", (x, 0, z),
+                        (0, round(rnd.uniform(0, 360), 1), 0)))
+    for i in range(8):
+        side = -1 if i % 2 else 1
+        x, z = side * rnd.uniform(9.8, 11.2), rnd.uniform(-16, -1)
+        s = round(rnd.uniform(0.6, 1.1), 2)
+        out.append(mesh("Bush%d" % i, "meshes/bush.gltf", "materials/Leaves.json", (x, 0, z),
+                        (0, round(rnd.uniform(0, 360), 1), 0), (s, s, s)))
+    for i, (x, z) in enumerate([(-6, -16.2), (7.5, -15.8)]):
+        out.append(mesh("Stone%d" % i, "meshes/rock_b.gltf", STONE, (x, 0, z),
+                        (0, round(rnd.uniform(0, 360), 1), 0), (0.6, 0.6, 0.6)))
+    return out
+
+
 def dressing():
     rnd = random.Random(4)
     after = []
@@ -420,6 +438,7 @@ def dressing():
          "children": [mesh("Blade%d" % i, "meshes/cube.gltf", BRASS, (0, 0, 0), (0, 45 * i, 0),
                            (1.6, 0.03, 0.18)) for i in range(4)]},
         {"name": "Windows", "children": windows()},
+        {"name": "Yard", "children": yard(random.Random(7))},
         {"name": "ZoneVisibility", "components": [{"type": "VisibleHandler"}]},
         {"name": "LightInspector", "components": [{
             "type": "LightInspectorScript",
