@@ -1,3 +1,4 @@
+#include "/tmp/loading_probe.h"
 #include "app/Runner.h"
 
 #include <cerrno>
@@ -416,6 +417,7 @@ void StartAt(host::Engine& engine, int start, double frameTime) {
 }
 
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    ProbeAt("rungame");
     if (!o.dataDir.empty()) host::Storage::SetDataFolder(o.dataDir);
     Trace trace;
     std::string error;
@@ -440,7 +442,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
     } cleanup{logSink};
 
+    ProbeAt("before engine");
     host::Engine engine;
+    ProbeAt("engine");
     host::Random::InitState(o.seed);
     host::Application::Reset();  // a run starts with no quit asked and its own platform
     host::Application::SetPlatform(o.platform == "phone" ? host::RuntimePlatform::Phone
@@ -452,6 +456,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
+    ProbeAt("analytics");
     if (!host::scenefile::InstallBuild(engine, o.contentDir, error)) {
         err << "dunmoor: " << error << "\n";
         return 2;
@@ -477,7 +482,9 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+    ProbeAt("installed");
     std::unique_ptr<WindowRun> window = OpenWindow(o, engine, err);
+    ProbeAt("window");
     if (!window && o.inputFile.empty() && !o.headlessInputFile.empty() &&
         !timeline.Load(o.headlessInputFile, error)) {
         err << "dunmoor: " << error << "\n";
@@ -507,6 +514,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     for (; frame < frames; ++frame) {
         if (o.driver) o.driver->BeforeStep(o.frameTime);
         engine.Step(o.frameTime);
+        ProbeAt("frame");
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
             return 2;

@@ -1,3 +1,4 @@
+#include "/tmp/loading_probe.h"
 // dunmoor: plays the game (a window where there is a display, headless otherwise)
 // and carries the tools for players and support.
 #include <cstring>
@@ -58,6 +59,7 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProbeAt("main");
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         std::cout << kUsage;

@@ -165,7 +165,9 @@ bool JsonScan::ScanValues(std::size_t& at) {
             // The value is complete: count it and find what follows it.
             for (;;) {
                 skipSpace();
-                if (open.empty()) return at == n;
+                // The document parser takes a NUL byte between values for the end of the
+                // text, and so does the index: what follows it is never read.
+                if (open.empty()) return at == n || s[at] == '\0';
                 Token& parent = tokens_[open.back()];
                 ++parent.count;
                 const char close = parent.kind == Kind::Object ? '}' : ']';

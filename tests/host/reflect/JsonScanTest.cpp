@@ -81,11 +81,13 @@ TEST(JsonScan, AcceptsWhatTheDocumentParserAcceptsAndReadsTheSameValues) {
             EXPECT_EQ(scan.root().ToDocument(), json::parse(text)) << text;
         }
     }
-    // A NUL byte inside the text, which a C string cannot hold.
-    const std::string nul("[1,\0 2]", 7);
-    JsonScan scan;
-    std::string error;
-    EXPECT_FALSE(scan.Scan(nul, "f.json", error));
+    // NUL bytes, which a C string cannot hold: after the value they end the text.
+    for (const std::string& text : {std::string("[1,\0 2]", 7), std::string("{} \0 x", 6),
+                                    std::string("[\"\0\"]", 5), std::string("7\0", 2)}) {
+        JsonScan scan;
+        std::string error;
+        EXPECT_EQ(scan.Scan(text, "f.json", error), json::accept(text)) << error;
+    }
 }
 
 TEST(JsonScan, NumbersKeepTheKindsTheDocumentParserGivesThem) {
