@@ -99,7 +99,7 @@ bool JsonScan::Scan(std::string_view text, const std::string& label, std::string
         error = (label.empty() ? "" : label + ": ") + "the file is larger than 4 GB";
         return false;
     }
-    tokens_.reserve(text.size() / 16 + 16);
+    tokens_.reserve(text.size() / 8 + 16);  // content runs 10 to 13 bytes a value
     std::size_t at = 0;
     if (ScanValues(at)) return true;
     tokens_.clear();
