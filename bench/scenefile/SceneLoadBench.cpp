@@ -76,6 +76,7 @@ void BM_JsonIndex(benchmark::State& state) {
     for (auto _ : state)
         if (!scan.Scan(text, "bench", error)) state.SkipWithError(error.c_str());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["textMB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 BENCHMARK(BM_JsonIndex)->Unit(benchmark::kMillisecond);
 
