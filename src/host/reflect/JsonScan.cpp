@@ -313,7 +313,7 @@ bool JsonScan::ScanNumber(std::size_t& at, Token& t) {
 // --- values -----------------------------------------------------------------------------
 
 JsonValue::Kind JsonValue::kind() const {
-    return scan_->tokens_[index_].kind;
+    return scan_ ? scan_->tokens_[index_].kind : Kind::Null;  // a member not found reads as null
 }
 
 int64_t JsonValue::AsInt64() const {
@@ -356,7 +356,7 @@ bool JsonValue::Equals(std::string_view s) const {
 }
 
 std::size_t JsonValue::size() const {
-    return scan_->tokens_[index_].count;
+    return is_array() || is_object() ? scan_->tokens_[index_].count : 0;
 }
 
 JsonValue::Iterator& JsonValue::Iterator::operator++() {
@@ -365,11 +365,11 @@ JsonValue::Iterator& JsonValue::Iterator::operator++() {
 }
 
 JsonValue::Iterator JsonValue::begin() const {
-    return {scan_, index_ + 1, is_object()};
+    return {scan_, scan_ ? index_ + 1 : 0, is_object()};
 }
 
 JsonValue::Iterator JsonValue::end() const {
-    return {scan_, scan_->tokens_[index_].next, is_object()};
+    return {scan_, scan_ ? scan_->tokens_[index_].next : 0, is_object()};
 }
 
 JsonValue JsonValue::find(std::string_view key) const {

@@ -23,6 +23,7 @@ class JsonValue {
 public:
     enum class Kind : uint8_t { Null, False, True, Int, Unsigned, Float, String, Array, Object };
 
+    /// An invalid value (a member not found): it reads as null, empty.
     JsonValue() = default;
     JsonValue(const JsonScan* scan, uint32_t index) : scan_(scan), index_(index) {}
 
@@ -49,7 +50,7 @@ public:
     /// True when this string's decoded text is `s`.
     bool Equals(std::string_view s) const;
 
-    /// Elements of an array or members of an object.
+    /// Elements of an array or members of an object (0 for any other value).
     std::size_t size() const;
 
     /// Iterates an array's elements or an object's members (key() and value()).
