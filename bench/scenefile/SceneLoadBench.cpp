@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -96,8 +97,9 @@ void BM_PrepareScene(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareScene)->Unit(benchmark::kMillisecond);
 
-// End to end: text to live objects with Awake and OnEnable run (goal: 500,000 objects/s).
-void BM_LoadScene100k(benchmark::State& state) {
+// End to end: text to live objects with Awake and OnEnable run (goal: 500,000 objects/s
+// at 100,000 objects).
+void BM_SceneLoadObjects(benchmark::State& state) {
     const std::string& text = Scene100k();
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,7 +115,7 @@ void BM_LoadScene100k(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_LoadScene100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneLoadObjects)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::string TempDir(const std::string& what) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -123,33 +125,73 @@ std::string TempDir(const std::string& what) {
     return dir.string();
 }
 
-// A shipped chapter loaded again, as a chapter exit or continue loads it: caches warm
-// (goal: at most 100 ms). Counts the first frame with the load.
-void BM_LoadChapterWarm(benchmark::State& state, const char* chapter) {
-    const std::string data = TempDir("chapter");
-    host::Storage::SetDataFolder(data);
+// The game with the build list of content/ and the menu loaded (it brings the game
+// master along), as a run has it before its first chapter.
+struct ShippedGame {
+    std::string data = TempDir("chapter");
     host::Engine engine;
     std::string error;
-    if (!host::scenefile::InstallBuild(engine, DUNMOOR_CONTENT_DIR, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    ShippedGame() {
+        host::Storage::SetDataFolder(data);
+        if (!host::scenefile::InstallBuild(engine, DUNMOOR_CONTENT_DIR, error)) return;
+        engine.RequestLoad(0);
+        engine.Step(1.0 / 60);
     }
-    engine.RequestLoad(0);  // the menu brings the game master along
-    engine.Step(1.0 / 60);
-    const int index = host::SceneManager::GetBuildIndexByName(chapter);
-    engine.RequestLoad(index);
-    engine.Step(1.0 / 60);
-    for (auto _ : state) {
+    ~ShippedGame() { std::filesystem::remove_all(data); }
+    /// Loads the scene of build index `index` and plays its first frame.
+    bool Load(int index) {
         engine.RequestLoad(index);
         engine.Step(1.0 / 60);
-        if (engine.hasFatalError()) state.SkipWithError(engine.fatalError().c_str());
+        if (engine.hasFatalError()) error = engine.fatalError();
+        return !engine.hasFatalError();
     }
-    state.counters["objects"] = static_cast<double>(engine.objects().size());
-    std::filesystem::remove_all(data);
+};
+
+// A shipped chapter loaded again, as a chapter exit or continue loads it: caches warm.
+// Counts the first frame with the load.
+void BM_LoadChapterWarm(benchmark::State& state, const char* chapter) {
+    ShippedGame game;
+    const int index = host::SceneManager::GetBuildIndexByName(chapter);
+    if (!game.error.empty() || index < 0 || !game.Load(index)) {
+        state.SkipWithError(game.error.empty() ? "no such chapter" : game.error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (!game.Load(index)) state.SkipWithError(game.error.c_str());
+    state.counters["objects"] = static_cast<double>(game.engine.objects().size());
 }
 BENCHMARK_CAPTURE(BM_LoadChapterWarm, Chapter3, "Chapter3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadChapterWarm, Chapter4, "Chapter4")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadChapterWarm, Chapter5, "Chapter5")->Unit(benchmark::kMillisecond);
+
+// The goal's figure (at most 100 ms): the slowest of the shipped chapters, loaded warm.
+void BM_LoadShippedChapter(benchmark::State& state) {
+    ShippedGame game;
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    // Every chapter once to warm the caches, then once more timed to find the slowest.
+    const int scenes = host::SceneManager::sceneCountInBuildSettings();
+    int slowest = -1;
+    double worst = -1;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 3; i < scenes; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!game.Load(i)) {
+                state.SkipWithError(game.error.c_str());
+                return;
+            }
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (pass == 1 && s > worst) worst = s, slowest = i;
+        }
+    for (auto _ : state)
+        if (!game.Load(slowest)) state.SkipWithError(game.error.c_str());
+    state.SetLabel(game.engine.buildList()[static_cast<std::size_t>(slowest)]);
+    state.counters["objects"] = static_cast<double>(game.engine.objects().size());
+}
+BENCHMARK(BM_LoadShippedChapter)->Unit(benchmark::kMillisecond);
 
 // The start-up check of the build list with a 254 MB scene listed: it must not read it.
 void BM_InstallBuildWithLargeScene(benchmark::State& state) {

@@ -39,7 +39,7 @@ void BM_ProcessVersionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessVersionOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ProcessMenuFirstFrame(benchmark::State& state) {
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("dunmoor-bench-start-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
@@ -49,7 +49,7 @@ void BM_ProcessMenuFirstFrame(benchmark::State& state) {
             state.SkipWithError("dunmoor run failed");
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_ProcessMenuFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
