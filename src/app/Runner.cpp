@@ -1,4 +1,3 @@
-#include "/tmp/loading_probe.h"
 #include "app/Runner.h"
 
 #include <cerrno>
@@ -25,7 +24,7 @@
 #include "interaction/Interaction.h"
 #include "player/PlayerHealth.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
-#include "host/backend/desktop/DesktopSession.h"
+#include "app/WindowModule.h"
 #endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
@@ -356,7 +355,7 @@ private:
 /// The desktop window a run plays in (an empty shell when the backend is not built).
 struct WindowRun {
 #ifdef DUNMOOR_HAVE_DESKTOP
-    host::desktop::DesktopSession session;
+    std::unique_ptr<host::desktop::Window> session;
 #endif
 };
 
@@ -366,14 +365,15 @@ std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
                                       std::ostream& err) {
     if (o.headless || !o.allowWindow) return nullptr;
 #ifdef DUNMOOR_HAVE_DESKTOP
-    std::string why = host::desktop::WhyNoDisplay();
-    if (why.empty()) {
+    std::string why;
+    host::desktop::WindowOptions options;
+    options.hrtf = o.hrtf == "on"    ? host::desktop::HrtfMode::On
+                   : o.hrtf == "off" ? host::desktop::HrtfMode::Off
+                                     : host::desktop::HrtfMode::Auto;
+    if (auto window = OpenDesktopWindow(engine, options, why)) {
         auto w = std::make_unique<WindowRun>();
-        host::desktop::WindowOptions options;
-        options.hrtf = o.hrtf == "on"    ? host::desktop::HrtfMode::On
-                       : o.hrtf == "off" ? host::desktop::HrtfMode::Off
-                                         : host::desktop::HrtfMode::Auto;
-        if (w->session.Open(engine, options, why)) return w;
+        w->session = std::move(window);
+        return w;
     }
     err << "dunmoor: running headless: " << why << "\n";
 #else
@@ -388,20 +388,20 @@ std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
 /// --seconds / --frames given run out. Returns the exit status, or -1 to go on.
 int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watcher& watcher,
                  std::ostream& err) {
-    w.session.SetStatus([](std::vector<std::pair<std::string, std::string>>& rows) {
+    w.session->SetStatus([](std::vector<std::pair<std::string, std::string>>& rows) {
         rows.emplace_back("state", StateName(Game::state));
     });
     double elapsed = 0;
     long frame = 0;
-    while (w.session.PumpEvents()) {
-        const double dt = w.session.FrameTime();
+    while (w.session->PumpEvents()) {
+        const double dt = w.session->FrameTime();
         engine.Step(dt);
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
             return 2;
         }
         watcher.AfterFrame();
-        w.session.Present();
+        w.session->Present();
         elapsed += dt;
         ++frame;
         if (host::Application::quitRequested()) break;
@@ -423,7 +423,6 @@ void StartAt(host::Engine& engine, int start, double frameTime) {
 }
 
 int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    ProbeAt("rungame");
     if (!o.dataDir.empty()) host::Storage::SetDataFolder(o.dataDir);
     Trace trace;
     std::string error;
@@ -452,9 +451,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         }
     } cleanup{logSink};
 
-    ProbeAt("before engine");
     host::Engine engine;
-    ProbeAt("engine");
     host::Random::InitState(o.seed);
     host::Application::Reset();  // a run starts with no quit asked and its own platform
     host::Application::SetPlatform(o.platform == "phone" ? host::RuntimePlatform::Phone
@@ -466,7 +463,6 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     if (!host::AnalyticsService::Get().SetLogFile(
             host::Storage::PersistentDataPath() + "/analytics.jsonl", error))
         err << "dunmoor: analytics events are not logged: " << error << "\n";
-    ProbeAt("analytics");
     if (!host::scenefile::InstallBuild(engine, o.contentDir, error)) {
         err << "dunmoor: " << error << "\n";
         return 2;
@@ -492,9 +488,7 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    ProbeAt("installed");
     std::unique_ptr<WindowRun> window = OpenWindow(o, engine, err);
-    ProbeAt("window");
     if (!window && o.inputFile.empty() && !o.headlessInputFile.empty() &&
         !timeline.Load(o.headlessInputFile, error)) {
         err << "dunmoor: " << error << "\n";
@@ -524,7 +518,6 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
     for (; frame < frames; ++frame) {
         if (o.driver) o.driver->BeforeStep(o.frameTime);
         engine.Step(o.frameTime);
-        ProbeAt("frame");
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
             return 2;

@@ -1,4 +1,3 @@
-#include "/tmp/loading_probe.h"
 // dunmoor: plays the game (a window where there is a display, headless otherwise)
 // and carries the tools for players and support.
 #include <cstring>
@@ -59,7 +58,6 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProbeAt("main");
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         std::cout << kUsage;
