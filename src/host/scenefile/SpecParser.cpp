@@ -315,9 +315,8 @@ bool SpecParser::ApplySets(JsonValue sets, const ValuePath& path, ObjectSpec& ro
                         "no component " + text::Quote(type) + " #" + std::to_string(index));
         // "enabled" is the component's switch, as in an object's own component list.
         if (field == "enabled") {
-            if (!s["value"].is_boolean())
-                return Fail(At(file, p + "/value"), "expected true or false");
-            cs->enabled = s["value"].get<bool>();
+            if (!s["value"].is_boolean()) return Fail(p.Key("value"), "expected true or false");
+            cs->enabled = s["value"].AsBool();
             continue;
         }
         const reflect::FieldDesc* f = cs->info->fields->FindField(field);
