@@ -99,7 +99,9 @@ bool JsonScan::Scan(std::string_view text, const std::string& label, std::string
         error = (label.empty() ? "" : label + ": ") + "the file is larger than 4 GB";
         return false;
     }
-    tokens_.reserve(text.size() / 8 + 16);  // content runs 10 to 13 bytes a value
+    // Content runs 10 to 13 bytes a value, dense generated levels 4 or 5; growing the
+    // index would copy it, while pages reserved and never written cost nothing.
+    tokens_.reserve(text.size() / 4 + 16);
     std::size_t at = 0;
     if (ScanValues(at)) return true;
     tokens_.clear();
@@ -312,10 +314,6 @@ bool JsonScan::ScanNumber(std::size_t& at, Token& t) {
 
 // --- values -----------------------------------------------------------------------------
 
-JsonValue::Kind JsonValue::kind() const {
-    return scan_ ? scan_->tokens_[index_].kind : Kind::Null;  // a member not found reads as null
-}
-
 int64_t JsonValue::AsInt64() const {
     const auto& t = scan_->tokens_[index_];
     return t.kind == Kind::Unsigned ? static_cast<int64_t>(t.u) : t.i;
@@ -346,30 +344,6 @@ std::string JsonValue::AsString() const {
     std::string buffer;
     const std::string_view v = AsView(buffer);
     return v.data() == buffer.data() ? std::move(buffer) : std::string(v);
-}
-
-bool JsonValue::Equals(std::string_view s) const {
-    const auto& t = scan_->tokens_[index_];
-    if (!t.escaped) return scan_->text_.substr(t.str.begin, t.str.length) == s;
-    std::string buffer;
-    return AsView(buffer) == s;
-}
-
-std::size_t JsonValue::size() const {
-    return is_array() || is_object() ? scan_->tokens_[index_].count : 0;
-}
-
-JsonValue::Iterator& JsonValue::Iterator::operator++() {
-    at_ = scan_->tokens_[members_ ? at_ + 1 : at_].next;
-    return *this;
-}
-
-JsonValue::Iterator JsonValue::begin() const {
-    return {scan_, scan_ ? index_ + 1 : 0, is_object()};
-}
-
-JsonValue::Iterator JsonValue::end() const {
-    return {scan_, scan_ ? scan_->tokens_[index_].next : 0, is_object()};
 }
 
 JsonValue JsonValue::find(std::string_view key) const {

@@ -123,6 +123,37 @@ private:
     std::vector<Token> tokens_;
 };
 
+// The accessors a reader calls for every value, inline.
+
+inline JsonValue::Kind JsonValue::kind() const {
+    return scan_ ? scan_->tokens_[index_].kind : Kind::Null;  // a member not found reads as null
+}
+
+inline bool JsonValue::Equals(std::string_view s) const {
+    const auto& t = scan_->tokens_[index_];
+    if (!t.escaped)
+        return t.str.length == s.size() && scan_->text_.compare(t.str.begin, t.str.length, s) == 0;
+    std::string buffer;
+    return AsView(buffer) == s;
+}
+
+inline std::size_t JsonValue::size() const {
+    return is_array() || is_object() ? scan_->tokens_[index_].count : 0;
+}
+
+inline JsonValue::Iterator& JsonValue::Iterator::operator++() {
+    at_ = scan_->tokens_[members_ ? at_ + 1 : at_].next;
+    return *this;
+}
+
+inline JsonValue::Iterator JsonValue::begin() const {
+    return {scan_, scan_ ? index_ + 1 : 0, is_object()};
+}
+
+inline JsonValue::Iterator JsonValue::end() const {
+    return {scan_, scan_ ? scan_->tokens_[index_].next : 0, is_object()};
+}
+
 /// Decodes the JSON string body `raw` (between the quotes, already checked) into `out`.
 void Unescape(std::string_view raw, std::string& out);
 
