@@ -6,6 +6,7 @@
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
 #include "host/navigation/NavMeshAgent.h"
+#include "host/physics/Collider.h"
 #include "host/navigation/NavMeshObstacle.h"
 #include "host/ui/Image.h"
 #include "interaction/Interaction.h"
@@ -76,7 +77,7 @@ TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
     Load("Chapter3");
     GameHandler* handler = Game::handler;
     ASSERT_TRUE(handler);
-    EXPECT_EQ(handler->iActLib.size(), 9u);
+    EXPECT_EQ(handler->iActLib.size(), 11u);
     for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia);
     Interaction* gate = Use("ForestGate", 1);
     EXPECT_FALSE(gate->interactDone) << "the gate waits for the key";
@@ -93,12 +94,13 @@ TEST_F(ChapterContentTest, TheViewShowsUseOnTheThingsToUse) {
     Load("Chapter3");
     PlayerController* pc = PlayerController::OfPlayer();
     ASSERT_TRUE(pc && pc->uiStateImage);
-    // Just short of each thing on the forest path, looking ahead at it.
-    for (float z : {2.5f, 6.0f, 9.5f}) {
-        pc->nAgent->Warp({0, 0, z});
+    // Just short of each thing, coming from the south and looking ahead (north) at it.
+    for (const char* name : {"ShedDoor", "1", "ForestGate"}) {
+        const Vector3 at = GameObject::Find(name)->GetComponent<Collider>()->bounds().center;
+        pc->nAgent->Warp({at.x, 0, at.z - 1.8f});
         Step(2);
-        EXPECT_TRUE(pc->uiStateImage->enabled()) << z;
-        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << z;
+        EXPECT_TRUE(pc->uiStateImage->enabled()) << name;
+        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << name;
         StepSeconds(6);  // the use runs its course
     }
 }

@@ -4,7 +4,10 @@
 #include "enemy/Voziruv.h"
 #include "enemy/VoziruvHandler.h"
 #include "flow/Game.h"
+#include "host/math/Mathf.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/services/Random.h"
+#include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerSight.h"
 #include "support/GameFixture.h"
@@ -41,12 +44,19 @@ TEST_F(Chapter3Enemy, TeleportsAndTheMansionScare) {
     mansion.hardSpawn = true;
     mansion.SpawnOne = point->GetChild(0)->position();
     mansion.SpawnTwo = point->GetChild(1)->position();
+    // Where the lawn opens, the player turns to the post where he will stand.
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_TRUE(pc->nAgent->Warp(point->position()));
+    const Vector3 d = mansion.SpawnOne - point->position();
+    pc->neckX->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0});
+    pc->neckY->SetLocalEulerAngles({0, 0, 0});
+    Step();
     const Vector3 before = Game::voziruv->position();
     ASSERT_TRUE(mansion.SpawnOnTriggerEnter());
     EXPECT_TRUE(log.Contains("Mansion spawn"));
     EXPECT_EQ(Voziruv::oldPos, before);
 
-    // The player looks at him (the chapter starts with the view straight ahead).
+    // The player looks at him.
     auto* health = Game::player->GetComponent<PlayerHealth>();
     StepSeconds(1);
     EXPECT_TRUE(log.Contains("Seen at the mansion"));
