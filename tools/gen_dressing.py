@@ -260,11 +260,6 @@ def forest():
                              (x, 0 if g.endswith("gravestone.gltf") else 0.5, z),
                              (rnd.uniform(-6, 6), -90 + rnd.uniform(-15, 15), rnd.uniform(-8, 8)),
                              (1, 1, 1) if g.endswith("gravestone.gltf") else (0.5, 1.0, 0.15)))
-    # The fallen trunk over its collider.
-    if "FallenTrunk" in boxes:
-        p = boxes["FallenTrunk"][0]
-        children.append(mesh("FallenTrunkBark", "meshes/log.gltf", "materials/Bark.json",
-                             (p[0] + 3, p[1], p[2])))
     # The moon behind the clouds: cold, faint, from high up.
     children.append(light("Moon", (0, 40, 0), "Directional", (0.55, 0.62, 0.8), 0.22, 100,
                           rotation=(52, 35, 0)))
