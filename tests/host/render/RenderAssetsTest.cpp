@@ -27,7 +27,7 @@ TEST_F(RenderAssetsTest, ShippedMeshesAndMaterialsLoad) {
     EXPECT_EQ(cube->bounds().extents, Vector3(0.5f, 0.5f, 0.5f));
     auto* pine = AssetCache::Get().Load<Mesh>("Mesh", "meshes/pine.gltf", error);
     ASSERT_NE(pine, nullptr) << error;
-    EXPECT_NEAR(pine->bounds().max().y, 5.6f, 1e-3f);
+    EXPECT_NEAR(pine->bounds().max().y, 7.0f, 1e-3f);
     auto* sky = AssetCache::Get().Load<Material>("Material", "materials/NightSky.json", error);
     ASSERT_NE(sky, nullptr) << error;
     EXPECT_EQ(sky->shader, "skybox");

@@ -1,0 +1,296 @@
+"""Recipes of the game's surface textures: each gives, for a pixel of a tiling square,
+its colour and a height the normal map is drawn from. Seeds are the numbers passed to
+`fractal` and `cells`; changing one recipe changes only its own two files."""
+import math
+import random
+
+
+def value_noise(seed, cx, cy, size):
+    """Tiling value noise in 0..1 with cx by cy lattice cells across the square."""
+    rnd = random.Random(seed)
+    grid = [[rnd.random() for _ in range(cx)] for _ in range(cy)]
+
+    def at(x, y):
+        fx, fy = x * cx / size, y * cy / size
+        x0, y0 = int(math.floor(fx)), int(math.floor(fy))
+        tx, ty = fx - x0, fy - y0
+        x0, y0 = x0 % cx, y0 % cy
+        x1, y1 = (x0 + 1) % cx, (y0 + 1) % cy
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = grid[y0][x0] + (grid[y0][x1] - grid[y0][x0]) * tx
+        b = grid[y1][x0] + (grid[y1][x1] - grid[y1][x0]) * tx
+        return a + (b - a) * ty
+    return at
+
+
+def fractal(seed, size, octaves=4, base=4, stretch=(1, 1)):
+    layers = [value_noise(seed + i, max(1, (base << i) // stretch[0]),
+                          max(1, (base << i) // stretch[1]), size) for i in range(octaves)]
+
+    def at(x, y):
+        total, amp, norm = 0.0, 1.0, 0.0
+        for layer in layers:
+            total += layer(x, y) * amp
+            norm += amp
+            amp *= 0.5
+        return total / norm
+    return at
+
+
+def cells(seed, count, size):
+    """Tiling cellular noise: distance to the nearest and second-nearest of `count` random
+    points (for stones and cobbles), with the nearest point's index."""
+    rnd = random.Random(seed)
+    pts = [(rnd.random() * size, rnd.random() * size) for _ in range(count)]
+
+    def at(x, y):
+        best, second, idx = 1e9, 1e9, 0
+        for i, (px, py) in enumerate(pts):
+            dx = abs(x - px)
+            dy = abs(y - py)
+            dx, dy = min(dx, size - dx), min(dy, size - dy)
+            d = dx * dx + dy * dy
+            if d < best:
+                best, second, idx = d, best, i
+            elif d < second:
+                second = d
+        return math.sqrt(best), math.sqrt(second), idx
+    return at
+
+
+def tint(c, v):
+    return (c[0] * v, c[1] * v, c[2] * v)
+
+
+def mix(a, b, t):
+    return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+
+def plain(seed, colour, shade):
+    """The old single-colour recipes: colour times a shade that is also the height."""
+    def make(size):
+        n = fractal(seed, size)
+
+        def at(x, y):
+            v = shade(n, x, y)
+            return tint(colour, v) + (v,)
+        return at
+    return make
+
+
+def stone(size):
+    n = fractal(11, size)
+    c = cells(12, 22, size)
+    hue = random.Random(13)
+    tones = [hue.uniform(0.75, 1.1) for _ in range(22)]
+
+    def at(x, y):
+        d1, d2, i = c(x, y)
+        edge = min(1.0, (d2 - d1) / (size * 0.03))
+        v = (0.5 + 0.5 * n(x, y)) * tones[i] * (0.35 + 0.65 * edge)
+        col = mix((0.58, 0.57, 0.54), (0.45, 0.47, 0.42), n(x * 3 % size, y * 3 % size))
+        return tint(col, v) + (0.3 * edge + 0.5 * n(x, y),)
+    return at
+
+
+def bark(size):
+    ridges = fractal(23, size, octaves=4, base=8, stretch=(1, 4))
+    n = fractal(24, size)
+
+    def at(x, y):
+        r = ridges(x, y)
+        furrow = max(0.0, min(1.0, (r - 0.35) * 3.0))
+        v = 0.25 + 0.65 * furrow * (0.8 + 0.4 * n(x, y))
+        col = mix((0.26, 0.2, 0.15), (0.45, 0.38, 0.3), n(x, y))
+        return tint(col, v * 1.3) + (furrow,)
+    return at
+
+
+def grain(seed, colour, seams):
+    def make(size):
+        n = fractal(seed, size)
+        g = fractal(seed + 5, size, octaves=3, base=4, stretch=(1, 4))
+
+        def at(x, y):
+            lines = 0.5 + 0.5 * math.sin(x * 48 * math.pi / size + 14 * g(x, y))
+            v = 0.6 + 0.15 * lines + 0.3 * n(x, y)
+            if seams:
+                plank = size // 4
+                v += 0.06 * ((x // plank) % 2)
+                if x % plank < max(1, size // 128):
+                    v *= 0.45
+            return tint(colour, v) + (v,)
+        return at
+    return make
+
+
+def needles(size):
+    n = fractal(67, size)
+    fine = fractal(68, size, octaves=3, base=16)
+    band = max(2, size // 16)
+    b = bark(size)
+
+    def at(x, y):
+        if y < band or y >= size - band:
+            return b(x, y)
+        v = 0.35 + 0.6 * n(x, y) * (0.6 + 0.6 * fine(x, y))
+        return tint((0.15, 0.24, 0.16), v * 1.1) + (v,)
+    return at
+
+
+def earth(size):
+    n = fractal(71, size)
+    c = cells(72, 60, size)
+
+    def at(x, y):
+        d1, _, i = c(x, y)
+        pebble = max(0.0, 1.0 - d1 / (size * 0.025)) if i % 3 == 0 else 0.0
+        v = 0.45 + 0.5 * n(x, y)
+        col = mix((0.3, 0.22, 0.15), (0.5, 0.48, 0.44), pebble)
+        return tint(col, v + 0.3 * pebble) + (0.6 * v + 0.5 * pebble,)
+    return at
+
+
+def grass(size):
+    n = fractal(81, size)
+    blades = fractal(82, size, octaves=3, base=32, stretch=(1, 8))
+
+    def at(x, y):
+        b = blades(x, y)
+        v = 0.35 + 0.45 * n(x, y) + 0.35 * (b - 0.5)
+        col = mix((0.18, 0.24, 0.13), (0.3, 0.3, 0.17), n((x * 2) % size, (y * 2) % size))
+        return tint(col, v * 1.2) + (b,)
+    return at
+
+
+def plaster(size):
+    n = fractal(91, size)
+    crack = fractal(92, size, octaves=3, base=4)
+
+    def at(x, y):
+        c = abs(crack(x, y) - 0.5)
+        line = 0.0 if c > 0.012 else 1.0 - c / 0.012
+        stain = max(0.0, n(x, y) - 0.55) * 1.5
+        v = 0.8 + 0.12 * n((x * 3) % size, (y * 3) % size) - 0.3 * stain - 0.35 * line
+        return tint((0.78, 0.75, 0.68), v) + (0.4 * n(x, y) - 0.3 * line,)
+    return at
+
+
+def brick(size):
+    n = fractal(101, size)
+    rnd = random.Random(102)
+    rows, cols = 8, 4
+    tones = [[rnd.uniform(0.7, 1.15) for _ in range(cols)] for _ in range(rows)]
+    bh, bw = size // rows, size // cols
+
+    def at(x, y):
+        r = y // bh
+        xs = (x + (bw // 2 if r % 2 else 0)) % size
+        c = xs // bw
+        ex, ey = xs % bw, y % bh
+        mortar = ex < 2 or ey < 2
+        if mortar:
+            return tint((0.5, 0.48, 0.44), 0.6 + 0.3 * n(x, y)) + (0.0,)
+        v = tones[r][c] * (0.65 + 0.4 * n(x, y))
+        return tint((0.5, 0.26, 0.2), v) + (0.6 + 0.3 * n(x, y),)
+    return at
+
+
+def tiles(size):
+    n = fractal(111, size)
+    per = 4
+    t = size // per
+
+    def at(x, y):
+        tx, ty = x // t, y // t
+        ex, ey = x % t, y % t
+        if ex < 1 or ey < 1:
+            return (0.18, 0.17, 0.15, 0.0)
+        light = (tx + ty) % 2 == 0
+        base = (0.75, 0.72, 0.64) if light else (0.16, 0.15, 0.15)
+        wear = n(x, y)
+        v = 0.8 + 0.3 * wear
+        return tint(base, v) + (0.8 - 0.1 * wear,)
+    return at
+
+
+def iron(size):
+    n = fractal(121, size)
+    rust = fractal(122, size, octaves=5, base=4)
+
+    def at(x, y):
+        r = max(0.0, min(1.0, (rust(x, y) - 0.5) * 4))
+        col = mix((0.22, 0.22, 0.23), (0.4, 0.2, 0.1), r)
+        v = 0.7 + 0.4 * n(x, y)
+        return tint(col, v) + (0.3 * n(x, y) + 0.4 * r,)
+    return at
+
+
+def cloth(size):
+    n = fractal(131, size)
+
+    def at(x, y):
+        weave = 0.5 + 0.25 * math.sin(x * math.pi / 2) * math.sin(y * math.pi / 2)
+        v = 0.6 + 0.25 * weave + 0.3 * n(x, y)
+        return tint((0.42, 0.36, 0.33), v) + (weave,)
+    return at
+
+
+def skin(size):
+    n = fractal(141, size)
+
+    def at(x, y):
+        v = 0.85 + 0.15 * n(x, y)
+        return tint((0.86, 0.84, 0.8), v) + (n(x, y),)
+    return at
+
+
+def leaves(size):
+    c = cells(151, 90, size)
+    n = fractal(152, size)
+
+    def at(x, y):
+        d1, d2, i = c(x, y)
+        edge = min(1.0, (d2 - d1) / (size * 0.02))
+        tone = 0.6 + 0.4 * ((i * 37) % 11) / 10
+        col = mix((0.16, 0.2, 0.1), (0.28, 0.24, 0.12), n(x, y))
+        return tint(col, tone * (0.5 + 0.5 * edge)) + (edge,)
+    return at
+
+
+def wallpaper(size):
+    n = fractal(41, size)
+
+    def at(x, y):
+        # Stripes and a repeating diamond motif, faded and stained towards the bottom.
+        period = size // 4
+        px, py = x % period - period / 2, y % period - period / 2
+        diamond = abs(px) + abs(py) * 0.7
+        motif = 1.0 if period * 0.18 < diamond < period * 0.24 else 0.0
+        stripe = 1.0 if (x % period) in (0, 1) else 0.0
+        stain = max(0.0, n(x, y) - 0.6) * 1.8
+        v = 0.72 + 0.2 * n((x * 2) % size, (y * 2) % size) - 0.45 * stain
+        col = mix((0.42, 0.36, 0.3), (0.6, 0.5, 0.35), 0.8 * motif + 0.5 * stripe)
+        return tint(col, v) + (0.3 * motif + 0.2 * stripe,)
+    return at
+
+
+# (name, size in pixels, normal-map strength, recipe maker)
+RECIPES = [
+    ("stone", 256, 3.0, stone),
+    ("bark", 256, 4.0, bark),
+    ("wood", 128, 2.5, grain(37, (0.46, 0.34, 0.24), True)),
+    ("darkwood", 128, 2.0, grain(38, (0.28, 0.18, 0.12), False)),
+    ("wallpaper", 256, 2.0, wallpaper),
+    ("ground", 128, 2.5, plain(53, (0.30, 0.32, 0.22), lambda n, x, y: 0.4 + 0.8 * n(x, y) ** 1.5)),
+    ("needles", 128, 2.5, needles),
+    ("earth", 128, 3.0, earth),
+    ("grass", 128, 2.5, grass),
+    ("plaster", 128, 2.0, plaster),
+    ("brick", 128, 3.0, brick),
+    ("tiles", 128, 3.0, tiles),
+    ("iron", 64, 2.0, iron),
+    ("cloth", 64, 1.5, cloth),
+    ("skin", 64, 0.5, skin),
+    ("leaves", 128, 3.0, leaves),
+]

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""Shows the generated meshes in the game's own renderer, to judge them by eye.
+
+    python3 tools/art_gallery.py [--out DIR] [--dunmoor build/src/app/dunmoor] [VIEW...]
+
+Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
+shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
+DIR/gallery-VIEW.png. Views: forest, forest_far, mansion, small, figure, ui.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+CONTENT = os.path.join(ROOT, "content")
+
+
+def item(name, mesh, material, pos, rot=(0, 0, 0), scale=(1, 1, 1)):
+    return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": "meshes/%s.gltf" % mesh,
+                            "material": "materials/%s.json" % material}]}
+
+
+def light(name, pos, kind, colour, intensity, rng, rot=(0, 0, 0), angle=60):
+    comp = {"type": "Light", "lightType": kind, "color": list(colour) + [1],
+            "intensity": intensity, "range": rng}
+    if kind == "Spot":
+        comp["spotAngle"] = angle
+        comp["shadows"] = "Soft"
+    return {"name": name, "position": list(pos), "rotation": list(rot), "components": [comp]}
+
+
+def camera(pos, rot):
+    return {"name": "Camera", "tag": "MainCamera", "position": list(pos), "rotation": list(rot),
+            "components": [{"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05}]}
+
+
+FOREST = [  # mesh, material, x, z, extra parts
+    ("tree_oak", "Bark", -9, 14, [("tree_oak_leaves", "Leaves")]),
+    ("pine", "Needles", -3, 16, []), ("pine", "Needles", 3.5, 20, []),
+    ("dead_tree", "Bark", 8, 13, []), ("stump", "Bark", -4, 6, []),
+    ("bush", "Leaves", -1.5, 7, []), ("rock_a", "Stone", 2, 6, []),
+    ("rock_b", "Stone", 3.5, 5, []), ("rock_c", "Stone", 6, 9, []),
+    ("fence", "Wood", -6, 4, []), ("fence", "Wood", -4, 4, []),
+    ("fence_gate", "Wood", -3, 4, []), ("gravestone", "Stone", 0.5, 4, []),
+    ("post", "Wood", 11, 10, []), ("well", "Stone", -7.5, 9, [("well_roof", "Wood")]),
+    ("swing", "Wood", 1, 12, [("swing_seat@0,2.25,0", "Wood")]),
+    ("shed", "DarkWood", 10, 19, []),
+]
+
+MANSION = [
+    ("door_frame", "DarkWood", -4.5, 6, [("door@-0.5,0,0", "Wood"),
+                                         ("door_handle@-0.5,0,0", "Brass")]),
+    ("stairs", "Wood", -2.5, 9, []), ("table", "DarkWood", 0, 5, []),
+    ("chair", "DarkWood", 1.2, 4.5, []), ("bed", "Wood", 3, 6, [("bed_linen", "Cloth")]),
+    ("wardrobe", "DarkWood", 5.3, 7, []),
+    ("bookshelf", "DarkWood", 6.8, 7, [("bookshelf_books", "Cloth")]),
+    ("drawer_chest", "DarkWood", -1.5, 4.5, [("drawer@0,0.12,-0.245", "Wood"),
+                                             ("drawer@0,0.38,-0.4", "Wood"),
+                                             ("drawer@0,0.64,-0.245", "Wood")]),
+    ("grandfather_clock", "DarkWood", -6.5, 6.5, [("clock_face", "Plaster"),
+                                                  ("pendulum@0,1.45,-0.02", "Brass")]),
+    ("fireplace", "Brick", 0, 8.5, []),
+    ("window", "Wood", 2.5, 9, [("window_panes", "Glass")]),
+    ("rocking_chair", "DarkWood", 4.5, 4, []),
+    ("crate", "Wood", -5.5, 3.5, []), ("barrel", "Wood", -6.5, 3.2, [("barrel_hoops", "Iron")]),
+    ("enemy", "Shroud", 7.5, 4.5, []),
+]
+
+SMALL = [
+    ("dial", "Brass", 0, 1, [], 1.0), ("key", "Iron", 0.5, 0.0, [], 3.0),
+    ("music_box", "DarkWood", -0.6, 0, [], 1.5), ("candle", "Wax", -0.2, 0,
+                                                   [("candle_flame", "LampGlow")], 1.5),
+    ("doll", "Cloth", 0.9, 0, [("doll_head", "Skin")], 1.2),
+    ("picture_frame", "Wood", -0.8, 0.9, [("picture", "Wallpaper")], 1.0),
+    ("chandelier", "Iron", 1.5, 0.4, [], 0.7),
+]
+
+
+def parts(name, mesh, material, pos, extra, scale=1.0):
+    out = item(name, mesh, material, pos, scale=(scale, scale, scale))
+    kids = []
+    for i, (spec, mat) in enumerate(extra):
+        m, _, at = spec.partition("@")
+        off = [float(v) for v in at.split(",")] if at else [0, 0, 0]
+        kid = item("%s_%d" % (name, i), m, mat, off)
+        kids.append(kid)
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def scene(view):
+    objs = []
+    if view in ("forest", "forest_far"):
+        settings = {"skybox": "materials/NightSky.json", "fog": True,
+                    "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082, 0.1],
+                    "fogDensity": 0.035 if view == "forest" else 0.075,
+                    "ambientLight": [0.09, 0.1, 0.13]}
+        objs.append(item("Ground", "ground_plate", "Ground", (0, -0.05, 10)))
+        for i, (mesh, mat, x, z, extra) in enumerate(FOREST):
+            objs.append(parts("F%d" % i, mesh, mat, (x, 0, z), extra))
+        objs.append(light("Moon", (0, 30, 0), "Directional", (0.6, 0.66, 0.85), 0.5, 100,
+                          rot=(45, 30, 0)))
+        objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 2.0, 30,
+                          rot=(8, 0, 0), angle=70))
+        objs.append(camera((0, 1.7, -1.5 if view == "forest" else -4), (6, 0, 0)))
+    elif view == "mansion":
+        settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.02, 0.018,
+                    0.016], "fogDensity": 0.02, "ambientLight": [0.12, 0.1, 0.09]}
+        objs.append(item("Floor", "floor_plate", "Wood", (0, -0.05, 10)))
+        objs.append(item("Back", "cube", "Wallpaper", (0, 1.75, 9.3), scale=(30, 3.5, 0.2)))
+        for i, (mesh, mat, x, z, extra) in enumerate(MANSION):
+            objs.append(parts("M%d" % i, mesh, mat, (x, 0, z), extra))
+        objs.append(light("Lamp", (0, 2.8, 3), "Point", (1.0, 0.8, 0.6), 1.6, 14))
+        objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 1.5, 30,
+                          rot=(10, 0, 0), angle=80))
+        objs.append(camera((0, 1.7, -2.8), (12, 0, 0)))
+    elif view in ("small", "figure"):
+        settings = {"ambientLight": [0.15, 0.14, 0.13]}
+        objs.append(item("Floor", "floor_plate", "DarkWood", (0, -0.05, 0)))
+        if view == "small":
+            for i, (mesh, mat, x, z, extra, s) in enumerate(SMALL):
+                objs.append(parts("S%d" % i, mesh, mat, (x, 0, z), extra, s))
+            objs.append(camera((0, 0.9, -1.9), (18, 0, 0)))
+        else:
+            objs.append(parts("Enemy", "enemy", "Shroud", (0, 0, 2), []))
+            objs.append(parts("Enemy2", "enemy", "Skin", (1.2, 0, 3), []))
+            objs[-1]["rotation"] = [0, 40, 0]
+            objs.append(camera((0, 1.5, -1.5), (-5, 0, 0)))
+        objs.append(light("Key", (-1, 2.5, -1), "Point", (1.0, 0.9, 0.8), 1.5, 8))
+        objs.append(light("Rim", (2, 2, 4), "Point", (0.6, 0.7, 1.0), 1.0, 8))
+    else:
+        raise SystemExit("unknown view " + view)
+    return {"renderSettings": settings, "objects": objs}
+
+
+def main(argv):
+    out = "/tmp/art-gallery"
+    dunmoor = os.path.join(ROOT, "build", "src", "app", "dunmoor")
+    views = []
+    it = iter(argv)
+    for a in it:
+        if a == "--out":
+            out = next(it)
+        elif a == "--dunmoor":
+            dunmoor = next(it)
+        else:
+            views.append(a)
+    views = views or ["forest", "forest_far", "mansion", "small", "figure"]
+    os.makedirs(out, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="art-gallery-")
+    try:
+        for entry in os.listdir(CONTENT):
+            if entry not in ("scenes", "build.json"):
+                os.symlink(os.path.join(os.path.abspath(CONTENT), entry),
+                           os.path.join(scratch, entry))
+        shutil.copytree(os.path.join(CONTENT, "scenes"), os.path.join(scratch, "scenes"))
+        names = []
+        for v in views:
+            name = "Gallery_" + v
+            names.append(name)
+            with open(os.path.join(scratch, "scenes", name + ".json"), "w") as f:
+                json.dump(scene(v), f, indent=1)
+        with open(os.path.join(CONTENT, "build.json")) as f:
+            build = json.load(f)
+        build["scenes"] += names
+        with open(os.path.join(scratch, "build.json"), "w") as f:
+            json.dump(build, f)
+        for v, name in zip(views, names):
+            ppm = os.path.join(scratch, v + ".ppm")
+            env = dict(os.environ, DUNMOOR_SCREENSHOT=ppm, DUNMOOR_SCREENSHOT_FRAME="30")
+            subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", dunmoor, "run",
+                            "--scene", name, "--frames", "35", "--content", scratch,
+                            "--data-dir", os.path.join(scratch, "data")], env=env, check=False)
+            png = os.path.join(out, "gallery-%s.png" % v)
+            subprocess.run([sys.executable, os.path.join(ROOT, "tools", "ppm_to_png.py"), ppm,
+                            png], check=True)
+            print(png)
+    finally:
+        shutil.rmtree(scratch)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
