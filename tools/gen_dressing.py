@@ -121,7 +121,7 @@ def forest():
     for gx in (-30, 30):
         for gz in (-30, 30):
             children.append(mesh("GroundPlate%+d%+d" % (gx, gz), "meshes/ground_plate.gltf",
-                                 "materials/Ground.json", (gx, -0.07, gz)))
+                                 mat("Grass", "Ground"), (gx, -0.07, gz)))
     trees = []
     tries = 0
     while len(trees) < 420 and tries < 60000:
@@ -147,10 +147,17 @@ def forest():
         if kind < 0.55:
             children.append(mesh("Pine%03d" % i, art("pine", "pine"), mat("Needles", "Needles"),
                                  (x, 0, z), (0, yaw, 0), (s, s * rnd.uniform(0.9, 1.3), s)))
-        elif kind < 0.85:
-            children.append(mesh("Oak%03d" % i, art("tree_oak", "pine"), mat("Bark", "Needles")
-                                 if os.path.exists(os.path.join(MESHES, "tree_oak.gltf"))
-                                 else "materials/Needles.json", (x, 0, z), (0, yaw, 0), (s, s, s)))
+        elif kind < 0.8 and os.path.exists(os.path.join(MESHES, "tree_oak.gltf")):
+            # The gnarled tree is wide: smaller, and only where it has room.
+            s *= 0.55 if d < 3 else 0.75
+            oak = mesh("Oak%03d" % i, "meshes/tree_oak.gltf", "materials/Bark.json", (x, 0, z),
+                       (0, yaw, 0), (s, s, s))
+            oak["children"] = [mesh("Leaves", "meshes/tree_oak_leaves.gltf",
+                                    mat("Leaves", "Needles"), (0, 0, 0))]
+            children.append(oak)
+        elif kind < 0.9 and os.path.exists(os.path.join(MESHES, "stump.gltf")):
+            children.append(mesh("Stump%03d" % i, "meshes/stump.gltf", "materials/Bark.json",
+                                 (x, 0, z), (0, yaw, 0), (s, s, s)))
         else:
             children.append(mesh("Dead%03d" % i, art("dead_tree", "trunk"), "materials/Bark.json",
                                  (x, 0, z), (rnd.uniform(-6, 6), yaw, rnd.uniform(-6, 6))))
@@ -161,8 +168,9 @@ def forest():
             if 0.5 < edge_distance(x, z) < 1.6 and not (z > mansion_z - 1 and abs(x) < 33) and not kept_free(x, z):
                 break
         if os.path.exists(os.path.join(MESHES, "bush.gltf")):
-            children.append(mesh("Bush%02d" % i, "meshes/bush.gltf", mat("Needles", "Needles"),
-                                 (x, 0, z), (0, rnd.uniform(0, 360), 0)))
+            b = rnd.uniform(0.8, 1.4)
+            children.append(mesh("Bush%02d" % i, "meshes/bush.gltf", mat("Leaves", "Needles"),
+                                 (x, 0, z), (0, rnd.uniform(0, 360), 0), (b, b, b)))
         else:
             s = rnd.uniform(0.5, 0.9)
             children.append(mesh("Bush%02d" % i, "meshes/pine.gltf", "materials/Needles.json",
@@ -192,7 +200,7 @@ def forest():
         while a - 0.01 <= x and x + 2 <= b + 0.01 and abs(x) < 30:
             if os.path.exists(os.path.join(MESHES, "fence.gltf")):
                 children.append(mesh("%s%02d" % (n, k), "meshes/fence.gltf", "materials/Wood.json",
-                                     (x, 0, p[2])))
+                                     (x + 1, 0, p[2]), (0, rnd.uniform(-1.5, 1.5), 0)))
             else:
                 children.append(mesh("%sPost%02d" % (n, k), "meshes/cube.gltf", "materials/Wood.json",
                                      (x + (0 if n == "FenceWest" else 2), 0.8, p[2]), scale=(0.12, 1.6, 0.12)))
@@ -202,10 +210,6 @@ def forest():
                                          (0, 0, rnd.uniform(-2, 2)), (2.0, 0.09, 0.05)))
             k += 1
             x += -2 if n == "FenceWest" else 2
-    # The shed over its walls (the scene's boards until the art's shed is there).
-    if os.path.exists(os.path.join(MESHES, "shed.gltf")) and "ShedWallNorth" in boxes:
-        p = boxes["ShedWallNorth"][0]
-        children.append(mesh("Shed", "meshes/shed.gltf", "materials/Wood.json", (p[0], 0, p[2] - 1.4)))
     # The mansion's front: a dark wall with a few lit windows, and its roof.
     for n, (p, s, _) in sorted(boxes.items()):
         if n.startswith("Facade") and s[0] > 2:
@@ -249,7 +253,7 @@ def forest():
                              (cx, 3.1, cz), (0, 20, 0), (0.35, 1.0, 0.3)))
     # Tall posts where the enemy may stand and watch.
     for i, (x, z) in enumerate(sight_posts(scene)):
-        children.append(mesh("SightPost%d" % i, art("post", "cube"), "materials/Bark.json",
+        children.append(mesh("SightPost%d" % i, art("post", "cube"), mat("Wood", "Bark"),
                              (x + 0.9, 0 if art("post", "cube").endswith("post.gltf") else 1.75, z + 0.4),
                              scale=(1, 1, 1) if art("post", "cube").endswith("post.gltf") else (0.25, 3.5, 0.25)))
     # Graves beyond the lawn's east edge.
