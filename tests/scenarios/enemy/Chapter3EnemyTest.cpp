@@ -35,6 +35,9 @@ TEST_F(Chapter3Enemy, TeleportsAndTheMansionScare) {
     ASSERT_TRUE(Game::voziruv);
     ASSERT_EQ(Voziruv::me.get(), Game::voziruv.get());
     ASSERT_TRUE(Voziruv::playerSight);
+    // At the crossroads, where paths lead four ways (the start is a narrow dead end).
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_TRUE(pc->nAgent->Warp({0, 0, -25}));
     StepSeconds(20);
     EXPECT_GE(log.Count(LogLevel::Message) - log.Count("Mansion spawn"), 2);
     EXPECT_TRUE(log.ContainsFragment("Teleport "));
@@ -45,7 +48,6 @@ TEST_F(Chapter3Enemy, TeleportsAndTheMansionScare) {
     mansion.SpawnOne = point->GetChild(0)->position();
     mansion.SpawnTwo = point->GetChild(1)->position();
     // Where the lawn opens, the player turns to the post where he will stand.
-    PlayerController* pc = PlayerController::OfPlayer();
     ASSERT_TRUE(pc->nAgent->Warp(point->position()));
     const Vector3 d = mansion.SpawnOne - point->position();
     pc->neckX->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0});
