@@ -438,8 +438,7 @@ bool MonkeyHand::BeginUse() {
     host::NavMeshPath path;
     if (host::NavMesh::SamplePosition(eye, start, 4) &&
         host::NavMesh::SamplePosition(go->transform()->position(), end, 3) &&
-        host::NavMesh::CalculatePath(start.position, end.position, host::NavMesh::AllAreas,
-                                     path) &&
+        host::NavMesh::CalculatePath(start.position, end.position, host::NavMesh::AllAreas, path) &&
         path.corners.size() >= 2) {
         path_.assign(path.corners.begin() + 1, path.corners.end());
         for (size_t i = 1; i < path.corners.size(); ++i)

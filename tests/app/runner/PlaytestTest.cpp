@@ -70,10 +70,9 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4"}));
-    EXPECT_EQ(uses, (std::vector<std::string>{"ShedDoor used", "KeyBox used", "1 used",
-                                              "ForestGate used", "Lever used",
-                                              "FallenBranch remote", "SaveStone remote",
-                                              "ForestExit used"}));
+    EXPECT_EQ(uses, (std::vector<std::string>{
+                        "ShedDoor used", "KeyBox used", "1 used", "ForestGate used", "Lever used",
+                        "FallenBranch remote", "SaveStone remote", "ForestExit used"}));
     EXPECT_EQ(stories, (std::vector<std::string>{"Forest", "ForestKey", "HouseOne"}));
     EXPECT_EQ(saves, 2) << "the save point at the lever, then the chapter exit";
     for (const char* clip : {"BoxOpen", "ItemReceived", "DrawingFound", "UsedKey", "SaveChime",

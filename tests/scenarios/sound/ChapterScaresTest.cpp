@@ -94,7 +94,7 @@ TEST_F(ChapterScares, TheForestSwingCreaksUntilThePlayerIsPastIt) {
     const size_t creaks = startedAt["OldSwing/prop_creak"].size();
     EXPECT_GE(creaks, 3u);
     ASSERT_TRUE(agent->Warp(end));  // the end zone
-    StepSeconds(4);                          // the movement under way, one back, then quiet
+    StepSeconds(4);                 // the movement under way, one back, then quiet
     const size_t atTheEnd = startedAt["OldSwing/prop_creak"].size();
     EXPECT_LE(atTheEnd, creaks + 2);
     StepSeconds(4);

@@ -68,9 +68,10 @@ TEST_F(ChapterTriggers, FiredTriggersStayFiredAfterASavePointAndContinue) {
     FaceTowards(treeAt);
     StepSeconds(2.5);
     EXPECT_TRUE(Trigger("DeadTree")->triggerIsDone);
-    EXPECT_NEAR(Vector3::Distance(Game::voziruv->position(),
-                                  GameObject::Find("DeadTree/BehindThePlayer")->transform()->position()),
-                0, 0.3f);
+    EXPECT_NEAR(
+        Vector3::Distance(Game::voziruv->position(),
+                          GameObject::Find("DeadTree/BehindThePlayer")->transform()->position()),
+        0, 0.3f);
     WalkTo(whisperAt);
     Step(3);
     EXPECT_TRUE(Trigger("Whisper")->triggerIsDone);

@@ -2,7 +2,8 @@
 // The CPU side of a scene frame, apart from any GPU call so it can be measured:
 // the camera's matrices, the draw list (culled renderers and their lights), the
 // renderers the lantern's shadow map needs, and the collider boxes of objects
-// that have no mesh. SceneRenderer submits what this prepares.
+// that have no mesh of their own or in their children. SceneRenderer submits what this prepares.
+#include <unordered_set>
 #include <vector>
 
 #include "host/backend/desktop/ShapeMesh.h"
@@ -12,6 +13,7 @@
 namespace host {
 class Camera;
 class Engine;
+class GameObject;
 class MeshRenderer;
 }  // namespace host
 
@@ -38,6 +40,8 @@ struct FramePrep {
 
 private:
     void CollectColliders(const Engine& engine);
+    /// Objects drawn by their own meshes or their children's.
+    std::unordered_set<const GameObject*> dressed;
     void CollectCasters();
 };
 
