@@ -77,7 +77,7 @@ TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
     Load("Chapter3");
     GameHandler* handler = Game::handler;
     ASSERT_TRUE(handler);
-    EXPECT_EQ(handler->iActLib.size(), 11u);
+    EXPECT_EQ(handler->iActLib.size(), 13u);
     for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia);
     Interaction* gate = Use("ForestGate", 1);
     EXPECT_FALSE(gate->interactDone) << "the gate waits for the key";

@@ -70,9 +70,10 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4"}));
-    EXPECT_EQ(uses, (std::vector<std::string>{
-                        "ShedDoor used", "KeyBox used", "1 used", "ForestGate used", "Lever used",
-                        "FallenBranch remote", "SaveStone remote", "ForestExit used"}));
+    EXPECT_EQ(uses,
+              (std::vector<std::string>{"ShedDoor used", "KeyBox used", "1 used", "ForestGate used",
+                                        "Lever used", "FallenBranch remote", "SaveStone remote",
+                                        "WellCrank used", "DoorChain remote", "ForestExit used"}));
     EXPECT_EQ(stories, (std::vector<std::string>{"Forest", "ForestKey", "HouseOne"}));
     EXPECT_EQ(saves, 2) << "the save point at the lever, then the chapter exit";
     for (const char* clip : {"BoxOpen", "ItemReceived", "DrawingFound", "UsedKey", "SaveChime",
@@ -138,10 +139,10 @@ TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
         {"at": 1.0, "click": "MenuCanvas/ContinueButton"},
         {"at": 4.0, "touch": {"finger": 0, "phase": "began", "x": 400, "y": 400}},
         {"at": 4.1, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
-        {"at": 30.1, "touch": {"finger": 0, "phase": "moved", "x": 508, "y": 400}},
-        {"at": 31.6, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
-        {"at": 34.75, "touch": {"finger": 0, "phase": "moved", "x": 292, "y": 400}},
-        {"at": 45.0, "touch": {"finger": 0, "phase": "ended", "x": 292, "y": 400}}]})";
+        {"at": 26.9, "touch": {"finger": 0, "phase": "moved", "x": 508, "y": 400}},
+        {"at": 37.9, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
+        {"at": 42.9, "touch": {"finger": 0, "phase": "moved", "x": 292, "y": 400}},
+        {"at": 60.0, "touch": {"finger": 0, "phase": "ended", "x": 292, "y": 400}}]})";
     const fs::path trace = dir / "continue.jsonl";
     ASSERT_EQ(Play(trace, "data", {}, timeline.string()), 0);
     std::vector<std::string> scenes, uses, restored;
@@ -162,8 +163,10 @@ TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
     EXPECT_NE(std::find(restored.begin(), restored.end(), "1"), restored.end());
     // The save came after the gate and the lever were used and the branch was cleared:
     // the middle path leads from the start through the open gate and the cleared gap to
-    // the lawn, round the fountain to the exit, and nothing saved is used twice.
-    EXPECT_EQ(uses, (std::vector<std::string>{"ForestExit used"}));
+    // the lawn, across it to the well's crank and up to the door; nothing saved is used
+    // twice.
+    EXPECT_EQ(uses,
+              (std::vector<std::string>{"WellCrank used", "DoorChain remote", "ForestExit used"}));
     EXPECT_EQ(saves, 1) << "only the chapter exit";
 }
 
