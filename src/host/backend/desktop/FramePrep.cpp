@@ -44,7 +44,7 @@ void FramePrep::CollectColliders(const Engine& engine) {
                 colliders[n++] = c;
         for (size_t i = 0; i < n; ++i) {
             const Collider* c = colliders[i];
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->isActiveAndEnabled() || (c->isTrigger() && !showTriggers)) continue;
             const WorldShape shape = c->ComputeWorldShape();
             AppendShape(shape, ColliderColor(*c),
                         c->isTrigger() ? glass : (IsLevelShape(shape) ? solids : props));
