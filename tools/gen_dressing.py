@@ -252,9 +252,14 @@ def forest():
         children.append(mesh("FountainFigure", "meshes/cube.gltf", "materials/Stone.json",
                              (cx, 3.1, cz), (0, 20, 0), (0.35, 1.0, 0.3)))
     # Tall posts where the enemy may stand and watch.
-    for i, (x, z) in enumerate(sight_posts(scene)):
+    for i, (sx, sz) in enumerate(sight_posts(scene)):
+        # Beside the walkable ground, where he stands by it without the post in the way.
+        near = [(sx + r * math.cos(a), sz + r * math.sin(a)) for r in (0.9, 1.5, 2.2, 3.0)
+                for a in [k * math.pi / 8 for k in range(16)]]
+        x, z = next(((px, pz) for px, pz in near if edge_distance(px, pz) > 0.5),
+                    (sx + 0.9, sz + 0.4))
         children.append(mesh("SightPost%d" % i, art("post", "cube"), mat("Wood", "Bark"),
-                             (x + 0.9, 0 if art("post", "cube").endswith("post.gltf") else 1.75, z + 0.4),
+                             (x, 0 if art("post", "cube").endswith("post.gltf") else 1.75, z),
                              scale=(1, 1, 1) if art("post", "cube").endswith("post.gltf") else (0.25, 3.5, 0.25)))
     # Graves beyond the lawn's east edge.
     for i in range(7):
