@@ -38,10 +38,19 @@ def light(name, position, kind, colour, intensity, rng, angle=None, rotation=Non
     return o
 
 
-def write(name, root):
+def write(name, root, compact=False):
+    """Indented; or, for the forest's many children, one child a line."""
+    if not compact:
+        with open(os.path.join(OUT, name + ".json"), "w") as f:
+            json.dump({"root": root}, f, indent=1)
+            f.write("\n")
+        return
+    children = root.get("children", [])
+    head = {k: v for k, v in root.items() if k != "children"}
     with open(os.path.join(OUT, name + ".json"), "w") as f:
-        json.dump({"root": root}, f, indent=1)
-        f.write("\n")
+        f.write('{"root": ' + json.dumps(head)[:-1] + ', "children": [\n')
+        f.write(",\n".join(" " + json.dumps(c) for c in children))
+        f.write("\n]}}\n")
 
 
 SCENES = os.path.join(os.path.dirname(OUT), "scenes")
@@ -281,7 +290,7 @@ def forest():
     children.append(light("ShedLamp", (-28, 2.2, -12.3), "Point", (1.0, 0.6, 0.32), 1.4, 5))
     children.append(mesh("ShedLampGlow", "meshes/cube.gltf", "materials/LampGlow.json",
                          (-28, 2.3, -11.6), scale=(0.1, 0.15, 0.1)))
-    write("ForestDressing", {"name": "ForestDressing", "children": children})
+    write("ForestDressing", {"name": "ForestDressing", "children": children}, compact=True)
 
 
 def mansion():
