@@ -219,19 +219,43 @@ def forest():
                                          (0, 0, rnd.uniform(-2, 2)), (2.0, 0.09, 0.05)))
             k += 1
             x += -2 if n == "FenceWest" else 2
-    # The mansion's front: a dark wall with a few lit windows, and its roof.
+    # The mansion's front: a dark wall of two floors, its windows (a few lit from
+    # within), a cornice, the roof, and a porch over the door.
+    have_window = os.path.exists(os.path.join(MESHES, "window.gltf"))
     for n, (p, s, _) in sorted(boxes.items()):
         if n.startswith("Facade") and s[0] > 2:
-            children.append(mesh(n + "Roof", "meshes/cube.gltf", "materials/Wood.json",
+            face = p[2] - s[2] / 2
+            children.append(mesh(n + "Roof", "meshes/cube.gltf", mat("DarkWood", "Wood"),
                                  (p[0], 8.6, p[2] + 2.2), (-25, 0, 0), (s[0] + 0.6, 0.3, 4.6)))
-            xs = [x for x in range(int(p[0] - s[0] / 2) + 3, int(p[0] + s[0] / 2) - 2, 5) if abs(x) > 3]
+            children.append(mesh(n + "Cornice", "meshes/cube.gltf", "materials/Stone.json",
+                                 (p[0], 7.9, face - 0.1), scale=(s[0], 0.3, 0.25)))
+            children.append(mesh(n + "Band", "meshes/cube.gltf", "materials/Stone.json",
+                                 (p[0], 3.9, face - 0.06), scale=(s[0], 0.18, 0.14)))
+            xs = [x + 0.5 for x in range(int(p[0] - s[0] / 2) + 2, int(p[0] + s[0] / 2) - 1, 4)
+                  if abs(x + 0.5) > 2.5]
             for i, x in enumerate(xs):
-                lit = rnd.random() < 0.3
-                for row, y in enumerate((2.2, 5.6)):
-                    children.append(mesh("%sWindow%d_%d" % (n, i, row), "meshes/cube.gltf",
-                                         "materials/LampGlow.json" if lit and row == 1
-                                         else "materials/Shroud.json",
-                                         (x, y, p[2] - 0.12), scale=(1.1, 1.6, 0.05)))
+                for row, y in enumerate((1.0, 4.6)):
+                    lit = rnd.random() < 0.35
+                    at = (x, y, face - 0.02)
+                    if have_window:
+                        w = mesh("%sWindow%d_%d" % (n, i, row), "meshes/window.gltf",
+                                 "materials/Wood.json", at, scale=(1.1, 1.5, 1))
+                        w["children"] = [mesh("Panes", "meshes/window_panes.gltf",
+                                              mat("Glass", "Shroud"), (0, 0, 0))]
+                        children.append(w)
+                    if lit:
+                        children.append(mesh("%sLit%d_%d" % (n, i, row), "meshes/cube.gltf",
+                                             "materials/LampGlow.json",
+                                             (x, y + 0.7, face - 0.006), scale=(0.95, 1.2, 0.004)))
+                    elif not have_window:
+                        children.append(mesh("%sWindow%d_%d" % (n, i, row), "meshes/cube.gltf",
+                                             "materials/Shroud.json", (x, y + 1.0, face - 0.02),
+                                             scale=(1.1, 1.6, 0.05)))
+    children.append(mesh("PorchRoof", "meshes/cube.gltf", mat("DarkWood", "Wood"),
+                         (0, 3.1, mansion_z - 0.8), (8, 0, 0), (3.4, 0.15, 1.8)))
+    for side in (-1, 1):
+        children.append(mesh("PorchColumn%+d" % side, "meshes/cube.gltf", "materials/Stone.json",
+                             (side * 1.5, 1.5, mansion_z - 1.5), scale=(0.22, 3.0, 0.22)))
     for side in (-1, 1):
         children.append(light("DoorLamp%+d" % side, (side * 1.6, 2.6, mansion_z - 0.6), "Point",
                               (1.0, 0.66, 0.38), 1.8, 7))
