@@ -113,7 +113,8 @@ def forest():
 
     facade = [b for n, b in boxes.items() if n.startswith("Facade")]
     mansion_z = min(p[2] for p, s, _ in facade) if facade else 1e9
-    pen = [(n, p, s) for n, (p, s, _) in sorted(boxes.items()) if n.startswith("Pen")]
+    pen = [(n, p, s) for n, (p, s, _) in sorted(boxes.items())
+           if n.startswith("Pen") and n != "PenFloor"]
     # Places walled off inside the grounds (the fountain, the pen) keep free of trees.
     kept = []
     for prefix in ("Fountain", "Pen"):
