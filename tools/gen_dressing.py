@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the visual dressing of the chapters as prefabs: trees, ground plates,
 lamps and light arrangements. Deterministic from the seeds below.
-    python3 tools/gen_dressing.py        # writes content/prefabs/*Dressing.json
+    python3 tools/gen_dressing.py          # writes content/prefabs/*Dressing.json
+    python3 tools/gen_dressing.py --check  # fails if the forest's or the cellar's differs
 The forest's and the cellar's prefabs carry no colliders: their walkable geometry stays
 in the scenes. The mansion's walls, floors and furniture are in its dressing, made
 from its floor plan by tools/gen_mansion.py.
@@ -10,6 +11,7 @@ import json
 import math
 import os
 import random
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "prefabs")
 
@@ -40,19 +42,24 @@ def light(name, position, kind, colour, intensity, rng, angle=None, rotation=Non
     return o
 
 
+CHECK = []  # with --check: the prefabs that differ from what the tool makes
+
+
 def write(name, root, compact=False):
     """Indented; or, for the forest's many children, one child a line."""
-    if not compact:
-        with open(os.path.join(OUT, name + ".json"), "w") as f:
-            json.dump({"root": root}, f, indent=1)
-            f.write("\n")
+    if compact:
+        head = {k: v for k, v in root.items() if k != "children"}
+        text = ('{"root": ' + json.dumps(head)[:-1] + ', "children": [\n' +
+                ",\n".join(" " + json.dumps(c) for c in root.get("children", [])) + "\n]}}\n")
+    else:
+        text = json.dumps({"root": root}, indent=1) + "\n"
+    path = os.path.join(OUT, name + ".json")
+    if "--check" in sys.argv:
+        if not os.path.exists(path) or open(path).read() != text:
+            CHECK.append(name)
         return
-    children = root.get("children", [])
-    head = {k: v for k, v in root.items() if k != "children"}
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
-        f.write('{"root": ' + json.dumps(head)[:-1] + ', "children": [\n')
-        f.write(",\n".join(" " + json.dumps(c) for c in children))
-        f.write("\n]}}\n")
+    with open(path, "w") as f:
+        f.write(text)
 
 
 SCENES = os.path.join(os.path.dirname(OUT), "scenes")
@@ -355,9 +362,17 @@ def cellar():
 
 def main():
     forest()
+    if "--check" in sys.argv:
+        # The mansion has its own check (tools/gen_mansion.py --check).
+        cellar()
+        for name in CHECK:
+            print("gen_dressing: content/prefabs/%s.json differs from what the scene and "
+                  "the seeds make" % name)
+        return 1 if CHECK else 0
     mansion()
     cellar()
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
