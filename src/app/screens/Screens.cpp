@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/Runner.h"
 #include "flow/GameHandler.h"
@@ -26,10 +27,8 @@
 #include "interaction/OnRemoteUse.h"
 
 #ifdef DUNMOOR_HAVE_DESKTOP
-#include <stb_image_write.h>
-
+#include "app/WindowModule.h"
 #include "flow/LoadingScript.h"
-#include "host/backend/desktop/DesktopSession.h"
 #include "host/ui/Image.h"
 #endif
 
@@ -235,20 +234,19 @@ int Check(const Options& o, std::ostream& out, std::ostream& err) {
 #ifdef DUNMOOR_HAVE_DESKTOP
 int Render(const Options& o, std::ostream& out, std::ostream& err) {
     host::Engine engine;
-    std::string error = host::desktop::WhyNoDisplay();
-    if (!error.empty()) {
-        err << "dunmoor screens: the pictures need a window: " << error << "\n";
-        return 2;
-    }
-    host::desktop::DesktopSession window;
+    std::string error;
     host::desktop::WindowOptions wo;
     wo.title = "Dunmoor: loading pictures";
     wo.vsync = false;
     wo.hrtf = host::desktop::HrtfMode::Off;
     // The build first: the window's renderer draws the scenes it loads.
-    if (!host::scenefile::InstallBuild(engine, o.content, error) ||
-        !window.Open(engine, wo, error)) {
+    if (!host::scenefile::InstallBuild(engine, o.content, error)) {
         err << "dunmoor screens: " << error << "\n";
+        return 2;
+    }
+    std::unique_ptr<host::desktop::Window> window = OpenDesktopWindow(engine, wo, error);
+    if (!window) {
+        err << "dunmoor screens: the pictures need a window: " << error << "\n";
         return 2;
     }
     int width = 0, height = 0;
@@ -257,7 +255,6 @@ int Render(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     fs::create_directories(o.out);
-    stbi_write_png_compression_level = 9;
     int written = 0, failed = 0;
     const bool ok = ForEachChapter(
         engine, 60,
@@ -267,14 +264,12 @@ int Render(const Options& o, std::ostream& out, std::ostream& err) {
                 if (!o.only.empty() &&
                     std::find(o.only.begin(), o.only.end(), s.name) == o.only.end())
                     continue;
-                std::vector<unsigned char> rgb;
                 if (cam) {
                     cam->transform()->SetPosition(s.eye);
                     cam->transform()->SetRotation(s.rotation);
                 }
                 const std::string file = o.out + "/" + s.name + ".png";
-                if (!cam || !window.CaptureScene(width, height, rgb) ||
-                    !stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3)) {
+                if (!cam || !window->SaveScenePng(file, width, height)) {
                     err << "dunmoor screens: " << file << " could not be made\n";
                     ++failed;
                     continue;
