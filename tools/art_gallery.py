@@ -5,7 +5,7 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, mansion, small, figure, ui.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, mansion, small, figure.
 """
 import json
 import os
@@ -51,6 +51,18 @@ FOREST = [  # mesh, material, x, z, extra parts
     ("shed", "DarkWood", 10, 19, []),
 ]
 
+TREES = [
+    ("tree_oak", "Bark", -6, 8, [("tree_oak_leaves", "Leaves")]), ("pine", "Needles", 1, 7, []),
+    ("dead_tree", "Bark", 6, 7, []), ("stump", "Bark", 3, 2, []), ("bush", "Leaves", -2, 2, []),
+]
+
+YARD = [
+    ("rock_a", "Stone", -2.2, 3, []), ("rock_b", "Stone", -1.0, 2, []),
+    ("rock_c", "Stone", 3.5, 5, []), ("gravestone", "Stone", 0.3, 2, []),
+    ("fence", "Wood", -2, 5, []), ("fence_gate", "Wood", -1, 5, []),
+    ("post", "Wood", 1.5, 3.5, []),
+]
+
 MANSION = [
     ("door_frame", "DarkWood", -4.5, 6, [("door@-0.5,0,0", "Wood"),
                                          ("door_handle@-0.5,0,0", "Brass")]),
@@ -58,9 +70,9 @@ MANSION = [
     ("chair", "DarkWood", 1.2, 4.5, []), ("bed", "Wood", 3, 6, [("bed_linen", "Cloth")]),
     ("wardrobe", "DarkWood", 5.3, 7, []),
     ("bookshelf", "DarkWood", 6.8, 7, [("bookshelf_books", "Cloth")]),
-    ("drawer_chest", "DarkWood", -1.5, 4.5, [("drawer@0,0.12,-0.245", "Wood"),
-                                             ("drawer@0,0.38,-0.4", "Wood"),
-                                             ("drawer@0,0.64,-0.245", "Wood")]),
+    ("drawer_chest", "DarkWood", -1.5, 4.5, [("drawer@0,0.115,-0.2", "Wood"),
+                                             ("drawer@0,0.39,-0.4", "Wood"),
+                                             ("drawer@0,0.665,-0.2", "Wood")]),
     ("grandfather_clock", "DarkWood", -6.5, 6.5, [("clock_face", "Plaster"),
                                                   ("pendulum@0,1.45,-0.02", "Brass")]),
     ("fireplace", "Brick", 0, 8.5, []),
@@ -108,6 +120,19 @@ def scene(view):
         objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 2.0, 30,
                           rot=(8, 0, 0), angle=70))
         objs.append(camera((0, 1.7, -1.5 if view == "forest" else -4), (6, 0, 0)))
+    elif view in ("trees", "yard"):
+        settings = {"skybox": "materials/NightSky.json", "fog": True,
+                    "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082, 0.1],
+                    "fogDensity": 0.02, "ambientLight": [0.16, 0.17, 0.2]}
+        objs.append(item("Ground", "ground_plate", "Ground", (0, -0.05, 10)))
+        for i, (mesh, mat, x, z, extra) in enumerate(TREES if view == "trees" else YARD):
+            objs.append(parts("T%d" % i, mesh, mat, (x, 0, z), extra))
+        objs.append(light("Moon", (0, 30, 0), "Directional", (0.7, 0.75, 0.9), 0.8, 100,
+                          rot=(40, 60, 0)))
+        objs.append(light("Lantern", (0, 2, -2), "Spot", (1.0, 0.85, 0.6), 2.5, 40,
+                          rot=(10, 0, 0), angle=90))
+        objs.append(camera((0, 1.7, -4 if view == "trees" else -1.5), (-8 if view == "trees"
+                                                                      else 15, 0, 0)))
     elif view == "mansion":
         settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.02, 0.018,
                     0.016], "fogDensity": 0.02, "ambientLight": [0.12, 0.1, 0.09]}
@@ -150,7 +175,7 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "mansion", "small", "figure"]
+    views = views or ["forest", "forest_far", "trees", "yard", "mansion", "small", "figure"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

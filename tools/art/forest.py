@@ -72,11 +72,11 @@ def tree_oak():
     leaves = Mesh()
     lrng = random.Random(1702)
     for i, (p, d) in enumerate(tips):
-        if p[1] < 3.5 or lrng.random() < 0.35:
+        if p[1] < 3.5 or lrng.random() < 0.25:
             continue
-        r = lrng.uniform(0.7, 1.2)
-        leaves.add(blob((r * 1.2, r * 0.7, r * 1.2), 1703 + i, rough=0.45, subdiv=1)
-                   .moved(*add(p, (0, 0.2, 0))))
+        r = lrng.uniform(0.6, 1.0)
+        leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), 1703 + i, rough=0.6, subdiv=1,
+                        flat=False).moved(*add(p, (0, 0.15, 0))))
     return bark, leaves
 
 
@@ -97,44 +97,44 @@ def dead_tree():
 
 
 def pine():
+    """A spruce-like pine, 7 m: a trunk and ragged drooping tiers of branches, their tips
+    uneven and some missing, each tier turned at random."""
     rng = random.Random(1907)
     m = Mesh()
     height = 7.0
-    trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), height * 0.85, 5, 0.02)
-    radii = [0.2, 0.16, 0.13, 0.1, 0.06, 0.03]
+    trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), height * 0.9, 6, 0.02)
+    radii = [0.22, 0.17, 0.14, 0.11, 0.08, 0.05, 0.02]
     m.add(tube(trunk, radii, 7, caps=False).uv_scaled(1, 1 / height).uv_into(
         0, PINE_BARK_V[0], 1, PINE_BARK_V[1]))
-    tiers = 8
-    segs = 16
+    tiers = 11
+    segs = 18
     for t in range(tiers):
         f = t / (tiers - 1)
-        y_top = 1.5 + f * (height - 1.8) + 0.55
-        reach = 1.75 * (1 - f) ** 0.9 + 0.3
-        drop = 0.55 + 0.5 * (1 - f)
-        y_top = min(y_top, height - 0.05)
-        centre = (trunk[min(5, int(f * 5))][0], y_top, trunk[min(5, int(f * 5))][2])
-        tier = Mesh()
+        y_top = min(1.3 + f * (height - 1.45) + 0.35, height - 0.05)
+        reach = (1.8 * (1 - f) ** 0.85 + 0.25) * rng.uniform(0.85, 1.1)
+        drop = (0.35 + 0.55 * (1 - f)) * rng.uniform(0.9, 1.2)
+        k = min(len(trunk) - 1, int(f * (len(trunk) - 1)))
+        centre = (trunk[k][0], y_top, trunk[k][2])
         phase = rng.uniform(0, 2 * math.pi)
         outer = []
-        for s in range(segs + 1):
-            a = 2 * math.pi * (s % segs) / segs + phase
+        for s in range(segs):
+            a = 2 * math.pi * s / segs + phase + rng.uniform(-0.08, 0.08)
             # Alternate long and short tips, jittered: a ragged, branchy rim.
-            r = reach * (1.0 if s % 2 == 0 else 0.72) * rng.uniform(0.85, 1.1)
-            dy = drop * rng.uniform(0.85, 1.15)
-            outer.append((a, r, dy))
-        outer[segs] = outer[0][:1] + outer[0][1:]
-        rings = []
-        for band, (rk, yk) in enumerate(((0.0, 0.0), (0.55, 0.42), (1.0, 1.0))):
-            ring = []
+            r = reach * (1.0 if s % 2 == 0 else 0.62) * rng.uniform(0.7, 1.15)
+            if s % 2 == 0 and rng.random() < 0.12:
+                r *= 0.55
+            outer.append((a, r, drop * rng.uniform(0.8, 1.25)))
+        outer.append((outer[0][0] + 2 * math.pi, outer[0][1], outer[0][2]))
+        tier = Mesh()
+        for band, (rk, yk) in enumerate(((0.0, 0.0), (0.5, 0.3), (1.0, 1.0))):
             for s, (a, r, dy) in enumerate(outer):
                 x, z = math.cos(a) * r * rk, math.sin(a) * r * rk
-                y = -dy * yk - (0.12 * math.sin(rk * math.pi) if band == 1 else 0.0)
+                # The branches arch up a little before their tips droop.
+                y = -dy * yk + (0.08 * r if band == 1 else 0.0)
                 n = norm((math.cos(a) * dy, r * 0.9, math.sin(a) * dy))
                 v = PINE_NEEDLE_V[0] + (PINE_NEEDLE_V[1] - PINE_NEEDLE_V[0]) * rk
-                ring.append((add(centre, (x, y + 0.05 * (1 - rk), z)), n, (s / segs * 3, v)))
-            rings.append(ring)
-        for ring in rings:
-            tier.verts += ring
+                tier.verts.append((add(centre, (x, y + 0.05 * (1 - rk), z)), n,
+                                   (s / segs * 3, v)))
         n = segs + 1
         for b in range(2):
             for s in range(segs):
@@ -167,11 +167,11 @@ def stump():
 def bush(seed=2111):
     rng = random.Random(seed)
     m = Mesh()
-    for i in range(6):
-        a = 2 * math.pi * i / 6 + rng.uniform(-0.3, 0.3)
-        d = rng.uniform(0.2, 0.6) if i else 0.0
-        r = rng.uniform(0.45, 0.65)
-        m.add(blob((r, r * 0.8, r), seed + i, rough=0.5, subdiv=1, flat=False)
+    for i in range(9):
+        a = 2 * math.pi * i / 8 + rng.uniform(-0.3, 0.3)
+        d = rng.uniform(0.3, 0.65) if i else 0.0
+        r = rng.uniform(0.35, 0.55)
+        m.add(blob((r, r * 0.8, r), seed + i, rough=0.6, subdiv=1, flat=False)
               .moved(math.cos(a) * d, r * 0.7 + rng.uniform(0, 0.25), math.sin(a) * d))
     return m
 
@@ -260,8 +260,8 @@ def well():
             a = 2 * math.pi * (k + 0.5 * (row % 2)) / stones
             r = 0.78
             size = (0.36, 0.22, 0.26)
-            b = blob((size[0] / 2, size[1] / 2, size[2] / 2), 2412 + row * 50 + k, rough=0.2,
-                     subdiv=1)
+            b = blob((size[0] / 2, size[1] / 2, size[2] / 2), 2412 + row * 50 + k, rough=0.3,
+                     subdiv=0)
             stone.add(b.rotated(rot_y(-math.degrees(a) + 90)).moved(
                 math.cos(a) * r, 0.12 + row * 0.21 + rng.uniform(-0.01, 0.01), math.sin(a) * r))
     stone.add(cylinder(0.7, 0.05, 16, y=0.02))
@@ -303,6 +303,8 @@ def gravestone():
     m = Mesh()
     from geom import extrude
     m.add(extrude(outline, 0.12, -0.06))
+    m.add(box(0.05, 0.32, 0.02, (0, 0.58, -0.065)))
+    m.add(box(0.2, 0.05, 0.02, (0, 0.65, -0.065)))
     m.add(box(0.75, 0.12, 0.3, (0, -0.02, 0)))
     return m.rotated(rot_x(-4)).rotated(rot_z(3)).flat()
 

@@ -180,16 +180,16 @@ def bookshelf_books():
 
 
 def drawer_chest():
-    """Body with three slots for `drawer`, their fronts on -Z; the slots' bottoms are at
-    y = 0.12, 0.38 and 0.64, 0.02 m behind the front."""
+    """Body with three slots for `drawer`, their fronts on -Z: a drawer placed at
+    (0, 0.115 | 0.39 | 0.665, -0.2) sits closed in its slot."""
     m = Mesh()
     w, h, d = 0.9, 0.9, 0.45
     m.add(span(-w / 2, 0.08, -d / 2, -w / 2 + 0.03, h, d / 2))
     m.add(span(w / 2 - 0.03, 0.08, -d / 2, w / 2, h, d / 2))
     m.add(span(-w / 2, 0.08, d / 2 - 0.02, w / 2, h, d / 2))
     m.add(span(-w / 2 - 0.02, h, -d / 2 - 0.02, w / 2 + 0.02, h + 0.03, d / 2 + 0.01))
-    for y in (0.08, 0.36, 0.62):
-        m.add(span(-w / 2, y, -d / 2, w / 2, y + 0.04, d / 2))
+    for y in (0.085, 0.36, 0.635):
+        m.add(span(-w / 2, y, -d / 2, w / 2, y + 0.025, d / 2))
     for x in (-w / 2 + 0.04, w / 2 - 0.04):
         for z in (-d / 2 + 0.04, d / 2 - 0.04):
             m.add(cylinder(0.03, 0.08, 8, top=0.02).moved(x, 0, z))

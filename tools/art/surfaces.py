@@ -79,30 +79,42 @@ def plain(seed, colour, shade):
 
 
 def stone(size):
+    """Weathered rock: grainy, with darker veins and faint cracks between slabs."""
     n = fractal(11, size)
-    c = cells(12, 22, size)
+    c = cells(12, 14, size)
+    fine = fractal(14, size, octaves=3, base=32)
+    veins = fractal(15, size, octaves=4, base=4)
     hue = random.Random(13)
-    tones = [hue.uniform(0.75, 1.1) for _ in range(22)]
+    tones = [hue.uniform(0.85, 1.08) for _ in range(14)]
 
     def at(x, y):
         d1, d2, i = c(x, y)
-        edge = min(1.0, (d2 - d1) / (size * 0.03))
-        v = (0.5 + 0.5 * n(x, y)) * tones[i] * (0.35 + 0.65 * edge)
-        col = mix((0.58, 0.57, 0.54), (0.45, 0.47, 0.42), n(x * 3 % size, y * 3 % size))
-        return tint(col, v) + (0.3 * edge + 0.5 * n(x, y),)
+        edge = min(1.0, (d2 - d1) / (size * 0.012))
+        vein = abs(veins(x, y) - 0.5)
+        dark = 0.0 if vein > 0.02 else (1.0 - vein / 0.02) * 0.35
+        g = fine(x, y)
+        v = (0.55 + 0.45 * n(x, y)) * tones[i] * (0.7 + 0.3 * edge) * (0.8 + 0.35 * g) - dark
+        col = mix((0.5, 0.5, 0.48), (0.42, 0.44, 0.38), n((x * 3) % size, (y * 3) % size))
+        return tint(col, v) + (0.25 * edge + 0.4 * n(x, y) + 0.25 * g - dark,)
     return at
 
 
 def bark(size):
-    ridges = fractal(23, size, octaves=4, base=8, stretch=(1, 4))
+    """Plates of bark split by deep furrows running along the trunk (texture v)."""
+    warp = fractal(23, size, octaves=3, base=4, stretch=(1, 2))
     n = fractal(24, size)
+    fine = fractal(25, size, octaves=3, base=64, stretch=(1, 4))
+    breaks = fractal(26, size, octaves=2, base=32, stretch=(2, 1))
 
     def at(x, y):
-        r = ridges(x, y)
-        furrow = max(0.0, min(1.0, (r - 0.35) * 3.0))
-        v = 0.25 + 0.65 * furrow * (0.8 + 0.4 * n(x, y))
-        col = mix((0.26, 0.2, 0.15), (0.45, 0.38, 0.3), n(x, y))
-        return tint(col, v * 1.3) + (furrow,)
+        phase = 7 * x / size + 1.2 * warp(x, y)
+        ridge = 0.5 + 0.5 * math.sin(2 * math.pi * phase)
+        plate = min(1.0, ridge * 1.6) ** 0.7
+        plate *= 1.0 - 0.4 * max(0.0, min(1.0, (breaks(x, y) - 0.62) / 0.08))
+        plate *= 0.75 + 0.45 * fine(x, y)
+        v = 0.12 + 0.8 * plate
+        col = mix((0.22, 0.18, 0.14), (0.42, 0.38, 0.33), n(x, y))
+        return tint(col, v * 1.3) + (plate,)
     return at
 
 
@@ -126,15 +138,15 @@ def grain(seed, colour, seams):
 
 def needles(size):
     n = fractal(67, size)
-    fine = fractal(68, size, octaves=3, base=16)
+    fine = fractal(68, size, octaves=3, base=64, stretch=(1, 4))
     band = max(2, size // 16)
     b = bark(size)
 
     def at(x, y):
         if y < band or y >= size - band:
             return b(x, y)
-        v = 0.35 + 0.6 * n(x, y) * (0.6 + 0.6 * fine(x, y))
-        return tint((0.15, 0.24, 0.16), v * 1.1) + (v,)
+        v = 0.3 + 0.6 * n(x, y) * (0.5 + 0.8 * fine(x, y))
+        return tint((0.12, 0.19, 0.15), v * 1.1) + (v,)
     return at
 
 
@@ -246,15 +258,32 @@ def skin(size):
 
 
 def leaves(size):
-    c = cells(151, 90, size)
+    """Overlapping small leaves: a jittered grid of pointed ovals at random angles."""
+    rnd = random.Random(151)
+    per = 20
+    cell = size / per
+    leaf = [[(rnd.uniform(0.2, 0.8), rnd.uniform(0.2, 0.8), rnd.uniform(0, math.pi),
+              rnd.uniform(0.6, 1.1)) for _ in range(per)] for _ in range(per)]
     n = fractal(152, size)
 
     def at(x, y):
-        d1, d2, i = c(x, y)
-        edge = min(1.0, (d2 - d1) / (size * 0.02))
-        tone = 0.6 + 0.4 * ((i * 37) % 11) / 10
-        col = mix((0.16, 0.2, 0.1), (0.28, 0.24, 0.12), n(x, y))
-        return tint(col, tone * (0.5 + 0.5 * edge)) + (edge,)
+        gx, gy = int(x / cell), int(y / cell)
+        best, tone = 9.0, 0.0
+        for oy in (-1, 0, 1):
+            for ox in (-1, 0, 1):
+                cx, cy = (gx + ox) % per, (gy + oy) % per
+                jx, jy, ang, t = leaf[cy][cx]
+                px = (gx + ox + jx) * cell
+                py = (gy + oy + jy) * cell
+                dx, dy = x - px, y - py
+                u = (dx * math.cos(ang) + dy * math.sin(ang)) / (cell * 0.95)
+                v = (-dx * math.sin(ang) + dy * math.cos(ang)) / (cell * 0.45)
+                d = u * u + v * v * (1 + abs(u))
+                if d < best:
+                    best, tone = d, t
+        inside = max(0.0, 1.0 - best)
+        col = mix((0.1, 0.15, 0.08), (0.2, 0.2, 0.1), n(x, y))
+        return tint(col, (0.35 + 0.75 * inside) * tone) + (inside,)
     return at
 
 
@@ -279,7 +308,7 @@ def wallpaper(size):
 RECIPES = [
     ("stone", 256, 3.0, stone),
     ("bark", 256, 4.0, bark),
-    ("wood", 128, 2.5, grain(37, (0.46, 0.34, 0.24), True)),
+    ("wood", 128, 2.5, grain(37, (0.4, 0.32, 0.25), True)),
     ("darkwood", 128, 2.0, grain(38, (0.28, 0.18, 0.12), False)),
     ("wallpaper", 256, 2.0, wallpaper),
     ("ground", 128, 2.5, plain(53, (0.30, 0.32, 0.22), lambda n, x, y: 0.4 + 0.8 * n(x, y) ** 1.5)),
