@@ -5,7 +5,7 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, mansion, small, figure.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, hall, rooms, small, figure.
 """
 import json
 import os
@@ -63,23 +63,27 @@ YARD = [
     ("post", "Wood", 1.5, 3.5, []),
 ]
 
-MANSION = [
-    ("door_frame", "DarkWood", -4.5, 6, [("door@-0.5,0,0", "Wood"),
+HALL = [
+    ("door_frame", "DarkWood", -2.6, 3, [("door@-0.5,0,0", "Wood"),
                                          ("door_handle@-0.5,0,0", "Brass")]),
-    ("stairs", "Wood", -2.5, 9, []), ("table", "DarkWood", 0, 5, []),
-    ("chair", "DarkWood", 1.2, 4.5, []), ("bed", "Wood", 3, 6, [("bed_linen", "Cloth")]),
-    ("wardrobe", "DarkWood", 5.3, 7, []),
-    ("bookshelf", "DarkWood", 6.8, 7, [("bookshelf_books", "Cloth")]),
-    ("drawer_chest", "DarkWood", -1.5, 4.5, [("drawer@0,0.115,-0.2", "Wood"),
-                                             ("drawer@0,0.39,-0.4", "Wood"),
-                                             ("drawer@0,0.665,-0.2", "Wood")]),
-    ("grandfather_clock", "DarkWood", -6.5, 6.5, [("clock_face", "Plaster"),
-                                                  ("pendulum@0,1.45,-0.02", "Brass")]),
-    ("fireplace", "Brick", 0, 8.5, []),
-    ("window", "Wood", 2.5, 9, [("window_panes", "Glass")]),
-    ("rocking_chair", "DarkWood", 4.5, 4, []),
-    ("crate", "Wood", -5.5, 3.5, []), ("barrel", "Wood", -6.5, 3.2, [("barrel_hoops", "Iron")]),
-    ("enemy", "Shroud", 7.5, 4.5, []),
+    ("stairs", "Wood", -4.2, 6.5, []),
+    ("grandfather_clock", "DarkWood", -1.2, 3.2, [("clock_face", "Plaster"),
+                                                  ("clock_hands", "Iron"),
+                                                  ("pendulum@0,1.45,-0.07", "Brass")]),
+    ("fireplace", "Brick", 0.6, 3.6, []),
+    ("window", "Wood", 2.6, 3.8, [("window_panes", "Glass")]),
+    ("bookshelf", "DarkWood", 4.0, 3.6, [("bookshelf_books", "Books")]),
+    ("enemy", "Shroud", 1.6, 5.5, []),
+]
+
+ROOMS = [
+    ("bed", "Wood", -3, 4, [("bed_linen", "Cloth")]), ("wardrobe", "DarkWood", -1.2, 4.5, []),
+    ("table", "DarkWood", 0.6, 3.5, []), ("chair", "DarkWood", 0.6, 2.7, []),
+    ("drawer_chest", "DarkWood", 2.3, 4.2, [("drawer@0,0.115,-0.2", "Wood"),
+                                            ("drawer@0,0.39,-0.4", "Wood"),
+                                            ("drawer@0,0.665,-0.2", "Wood")]),
+    ("rocking_chair", "DarkWood", 3.6, 3.2, []),
+    ("crate", "Wood", -3.6, 2, []), ("barrel", "Wood", -2.4, 1.8, [("barrel_hoops", "Iron")]),
 ]
 
 SMALL = [
@@ -133,17 +137,17 @@ def scene(view):
                           rot=(10, 0, 0), angle=90))
         objs.append(camera((0, 1.7, -4 if view == "trees" else -1.5), (-8 if view == "trees"
                                                                       else 15, 0, 0)))
-    elif view == "mansion":
+    elif view in ("hall", "rooms"):
         settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.02, 0.018,
-                    0.016], "fogDensity": 0.02, "ambientLight": [0.12, 0.1, 0.09]}
+                    0.016], "fogDensity": 0.02, "ambientLight": [0.2, 0.18, 0.16]}
         objs.append(item("Floor", "floor_plate", "Wood", (0, -0.05, 10)))
-        objs.append(item("Back", "cube", "Wallpaper", (0, 1.75, 9.3), scale=(30, 3.5, 0.2)))
-        for i, (mesh, mat, x, z, extra) in enumerate(MANSION):
+        objs.append(item("Back", "cube", "Wallpaper", (0, 1.75, 6.5), scale=(14, 3.5, 0.2)))
+        for i, (mesh, mat, x, z, extra) in enumerate(HALL if view == "hall" else ROOMS):
             objs.append(parts("M%d" % i, mesh, mat, (x, 0, z), extra))
-        objs.append(light("Lamp", (0, 2.8, 3), "Point", (1.0, 0.8, 0.6), 1.6, 14))
-        objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 1.5, 30,
-                          rot=(10, 0, 0), angle=80))
-        objs.append(camera((0, 1.7, -2.8), (12, 0, 0)))
+        objs.append(light("Lamp", (0, 2.8, 1.5), "Point", (1.0, 0.85, 0.7), 1.4, 12))
+        objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 1.2, 30,
+                          rot=(10, 0, 0), angle=90))
+        objs.append(camera((0, 1.6, -1.6), (12, 0, 0)))
     elif view in ("small", "figure"):
         settings = {"ambientLight": [0.15, 0.14, 0.13]}
         objs.append(item("Floor", "floor_plate", "DarkWood", (0, -0.05, 0)))
@@ -175,7 +179,7 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "trees", "yard", "mansion", "small", "figure"]
+    views = views or ["forest", "forest_far", "trees", "yard", "hall", "rooms", "small", "figure"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

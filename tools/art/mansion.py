@@ -72,6 +72,14 @@ def stairs():
     length = math.hypot(2.8, 4.0)
     for x in (-0.64, 0.64):
         m.add(box(0.06, 0.3, length, (0, 0, 0)).rotated(rot_x(ang)).moved(x, 1.4 + 0.1, -2.0))
+    # A banister on the +X side: a newel post at the foot, balusters, the rail.
+    m.add(box(0.1, 1.1, 0.1, (0.6, 0.55 + rise, -0.1)))
+    for i in range(1, n, 2):
+        z = -i * run - run / 2
+        y0 = (i + 1) * rise
+        m.add(cylinder(0.018, 0.85, 6).moved(0.6, y0, z))
+    m.add(box(0.06, 0.06, length, (0, 0, 0)).rotated(rot_x(ang)).moved(0.6, 1.4 + rise + 0.85,
+                                                                         -2.0))
     return m
 
 
@@ -159,7 +167,11 @@ def bookshelf():
     return m
 
 
+BOOK_SPINES = 8
+
+
 def bookshelf_books():
+    """The books on `bookshelf`'s shelves, for the Books material (a texture of spines)."""
     rng = random.Random(3211)
     m = Mesh()
     w, h, d = 1.0, 2.0, 0.35
@@ -173,7 +185,11 @@ def bookshelf_books():
                 x += bw * 2
                 continue
             tilt = rng.uniform(-6, 6) if rng.random() < 0.15 else 0.0
-            book = box(bw, bh, rng.uniform(0.18, 0.26), (0, bh / 2, 0), uv_per_m=4.0)
+            book = box(bw, bh, rng.uniform(0.18, 0.26), (0, bh / 2, 0))
+            # Each book takes one of the eight spines of the books texture.
+            band = rng.randrange(BOOK_SPINES)
+            book = Mesh([(p, n, ((band + 0.5 + 0.7 * p[0] / bw) / BOOK_SPINES, p[1] / bh))
+                         for p, n, _ in book.verts], book.tris)
             m.add(book.rotated(rot_z(tilt)).moved(x + bw / 2, y, 0.0))
             x += bw + 0.004
     return m
@@ -212,10 +228,14 @@ def drawer():
 
 
 def grandfather_clock():
-    """Case 0.5 m wide, 2.1 m tall; the pendulum's pivot is at (0, 1.45, -0.02)."""
+    """Case 0.5 m wide, 2.1 m tall; the pendulum's pivot is at (0, 1.45, -0.07), in the
+    recess behind the trunk's window."""
     m = Mesh()
     m.add(box(0.52, 0.25, 0.34, (0, 0.125, 0)))
-    m.add(box(0.4, 1.1, 0.26, (0, 0.8, 0.02)).moved(0, 0, 0))
+    m.add(box(0.4, 1.1, 0.19, (0, 0.8, 0.055)))
+    for x in (-0.19, 0.19):
+        m.add(box(0.02, 1.1, 0.09, (x, 0.8, -0.085)))
+    m.add(box(0.36, 0.3, 0.09, (0, 0.4, -0.085)))
     m.add(box(0.5, 0.5, 0.32, (0, 1.6, 0)))
     m.add(box(0.56, 0.06, 0.36, (0, 1.87, 0)))
     outline = [(0.28, 0), (0.28, 0.05)] + [
@@ -224,9 +244,9 @@ def grandfather_clock():
     m.add(extrude(outline, 0.3, -0.15).moved(0, 1.9, 0))
     # The window the pendulum swings behind: a frame standing proud of the trunk.
     for x in (-0.17, 0.17):
-        m.add(box(0.04, 0.8, 0.03, (x, 0.9, -0.12)))
-    for y in (0.5, 1.3):
-        m.add(box(0.38, 0.04, 0.03, (0, y, -0.12)))
+        m.add(box(0.04, 0.84, 0.03, (x, 0.93, -0.13)))
+    for y in (0.53, 1.33):
+        m.add(box(0.38, 0.04, 0.03, (0, y, -0.13)))
     return m
 
 
@@ -237,6 +257,16 @@ def clock_face():
         a = math.radians(i * 30)
         m.add(box(0.012, 0.03, 0.004, (0, 0, 0)).rotated(rot_z(-i * 30)).moved(
             math.sin(a) * 0.14, 1.62 + math.cos(a) * 0.14, -0.172))
+    return m
+
+
+def clock_hands():
+    """The hands on `clock_face`, at ten to eight."""
+    m = Mesh()
+    for ang, length, w in ((-60, 0.09, 0.008), (120, 0.13, 0.005)):
+        m.add(box(w, length, 0.003, (0, length / 2 - 0.015, 0)).rotated(rot_z(ang)).moved(
+            0, 1.62, -0.176))
+    m.add(cylinder(0.01, 0.005, 8).rotated(rot_x(-90)).moved(0, 1.62, -0.172))
     return m
 
 
@@ -430,7 +460,7 @@ def build():
         "bed_linen": bed_linen(), "wardrobe": wardrobe(), "bookshelf": bookshelf(),
         "bookshelf_books": bookshelf_books(), "drawer_chest": drawer_chest(),
         "drawer": drawer(), "grandfather_clock": grandfather_clock(),
-        "clock_face": clock_face(), "pendulum": pendulum(), "fireplace": fireplace(),
+        "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(), "fireplace": fireplace(),
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
         "music_box": music_box(), "rocking_chair": rocking_chair(), "candle": candle(),
         "candle_flame": candle_flame(), "crate": crate(), "barrel": barrel(),

@@ -17,14 +17,15 @@ PREFABS = {
                                                ("Handle", "door_handle", "Brass", (-0.5, 0, 0))]),
     "GrandfatherClock": ("grandfather_clock", "DarkWood", [
         ("Face", "clock_face", "Plaster", (0, 0, 0)),
-        ("Pendulum", "pendulum", "Brass", (0, 1.45, -0.02))]),
+        ("Hands", "clock_hands", "Iron", (0, 0, 0)),
+        ("Pendulum", "pendulum", "Brass", (0, 1.45, -0.07))]),
     # Drawers closed in their slots; each slides out along -Z.
     "DrawerChest": ("drawer_chest", "DarkWood", [
         ("Drawer0", "drawer", "DarkWood", (0, 0.115, -0.2)),
         ("Drawer1", "drawer", "DarkWood", (0, 0.39, -0.2)),
         ("Drawer2", "drawer", "DarkWood", (0, 0.665, -0.2))]),
     "Bed": ("bed", "Wood", [("Linen", "bed_linen", "Cloth", (0, 0, 0))]),
-    "Bookshelf": ("bookshelf", "DarkWood", [("Books", "bookshelf_books", "Cloth", (0, 0, 0))]),
+    "Bookshelf": ("bookshelf", "DarkWood", [("Books", "bookshelf_books", "Books", (0, 0, 0))]),
     "Candle": ("candle", "Wax", [("Flame", "candle_flame", "LampGlow", (0, 0, 0))]),
     "Barrel": ("barrel", "Wood", [("Hoops", "barrel_hoops", "Iron", (0, 0, 0))]),
     "Doll": ("doll", "Cloth", [("Head", "doll_head", "Skin", (0, 0, 0))]),

@@ -304,6 +304,25 @@ def wallpaper(size):
     return at
 
 
+def books(size):
+    """Eight book spines side by side, each its own colour with gilt bands top and bottom."""
+    n = fractal(161, size)
+    colours = [(0.35, 0.08, 0.07), (0.12, 0.2, 0.12), (0.1, 0.12, 0.25), (0.3, 0.2, 0.12),
+               (0.2, 0.1, 0.18), (0.4, 0.33, 0.22), (0.08, 0.08, 0.08), (0.25, 0.27, 0.2)]
+    band = size // 8
+
+    def at(x, y):
+        c = colours[x // band]
+        v = y / size
+        gilt = any(abs(v - g) < 0.012 for g in (0.08, 0.11, 0.89, 0.92))
+        label = 0.4 < v < 0.55 and band * 0.25 < x % band < band * 0.75 and (x // band) % 3 == 0
+        edge = x % band in (0, band - 1)
+        if gilt or label:
+            return tint((0.6, 0.48, 0.24), 0.8 + 0.3 * n(x, y)) + (0.8,)
+        return tint(c, (0.7 + 0.5 * n(x, y)) * (0.6 if edge else 1.0)) + (0.5 - 0.3 * edge,)
+    return at
+
+
 # (name, size in pixels, normal-map strength, recipe maker)
 RECIPES = [
     ("stone", 256, 3.0, stone),
@@ -322,4 +341,5 @@ RECIPES = [
     ("cloth", 64, 1.5, cloth),
     ("skin", 64, 0.5, skin),
     ("leaves", 128, 3.0, leaves),
+    ("books", 128, 1.5, books),
 ]
