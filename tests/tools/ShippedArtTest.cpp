@@ -60,8 +60,8 @@ TEST(ShippedArtTest, PlacedMeshesKeepTheirOriginsAndSizes) {
         // Around a 1 x 2.1 m opening centred on the origin.
         {"door_frame", {-0.7f, 0, -0.16f}, {0.7f, 2.34f, 0.16f}, 0.05f},
         {"fence_gate", {0, 0, -0.05f}, {2, 1.25f, 0.05f}, 0.06f},
-        // Rising 2.8 m over 4 m towards -Z from the origin.
-        {"stairs", {-0.67f, 0, -4.1f}, {0.67f, 2.85f, 0.02f}, 0.2f},
+        // Rising 2.8 m over 4 m towards -Z from the origin, the banister 0.85 m above.
+        {"stairs", {-0.67f, 0, -4.1f}, {0.67f, 3.75f, 0.02f}, 0.2f},
         {"enemy", {-0.3f, 0, -0.3f}, {0.3f, 2.4f, 0.1f}, 0.1f},
         {"fence", {-1.07f, 0, -0.1f}, {1.07f, 1.3f, 0.07f}, 0.06f},
         {"picture_frame", {-0.3f, 0, -0.06f}, {0.3f, 0.8f, 0}, 0.02f},
