@@ -236,14 +236,14 @@ def tube(points, radii, segments=8, caps=True, rng=None, wobble=0.0, uv_around=1
     return m
 
 
-def rod(a, b, r0, r1=None, segments=8, caps=True):
+def rod(a, b, r0, r1=None, segments=8, caps=True, uv_around=1.0):
     """A straight tapered cylinder from point a to point b."""
-    return tube([a, b], [r0, r0 if r1 is None else r1], segments, caps)
+    return tube([a, b], [r0, r0 if r1 is None else r1], segments, caps, uv_around=uv_around)
 
 
-def cylinder(radius, height, segments=16, top=None, y=0.0, caps=True):
+def cylinder(radius, height, segments=16, top=None, y=0.0, caps=True, uv_around=1.0):
     return rod((0, y, 0), (0, y + height, 0), radius, radius if top is None else top,
-               segments, caps)
+               segments, caps, uv_around)
 
 
 def lathe(profile, segments=16, uv_v=1.0):
