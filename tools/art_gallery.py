@@ -5,7 +5,7 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, hall, rooms, small, figure.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure.
 """
 import json
 import os
@@ -63,6 +63,11 @@ YARD = [
     ("post", "Wood", 1.5, 3.5, []),
 ]
 
+BUILDINGS = [
+    ("shed", "DarkWood", -2.5, 6, []), ("well", "Stone", 2.2, 4, [("well_roof", "Wood")]),
+    ("swing", "Wood", 5, 7, [("swing_seat@0,2.25,0", "Wood")]),
+]
+
 HALL = [
     ("door_frame", "DarkWood", -2.6, 3, [("door@-0.5,0,0", "Wood"),
                                          ("door_handle@-0.5,0,0", "Brass")]),
@@ -87,7 +92,7 @@ ROOMS = [
 ]
 
 SMALL = [
-    ("dial", "Brass", 0, 1, [], 1.0), ("key", "Iron", 0.5, 0.0, [], 3.0),
+    ("dial@0,0.35,0", "Dial", 0, 1, [], 1.0), ("key", "Iron", 0.5, 0.0, [], 3.0),
     ("music_box", "DarkWood", -0.6, 0, [], 1.5), ("candle", "Wax", -0.2, 0,
                                                    [("candle_flame", "LampGlow")], 1.5),
     ("doll", "Cloth", 0.9, 0, [("doll_head", "Skin")], 1.2),
@@ -97,6 +102,9 @@ SMALL = [
 
 
 def parts(name, mesh, material, pos, extra, scale=1.0):
+    mesh, _, lift = mesh.partition("@")
+    if lift:
+        pos = tuple(p + float(v) for p, v in zip(pos, lift.split(",")))
     out = item(name, mesh, material, pos, scale=(scale, scale, scale))
     kids = []
     for i, (spec, mat) in enumerate(extra):
@@ -124,19 +132,20 @@ def scene(view):
         objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 2.0, 30,
                           rot=(8, 0, 0), angle=70))
         objs.append(camera((0, 1.7, -1.5 if view == "forest" else -4), (6, 0, 0)))
-    elif view in ("trees", "yard"):
+    elif view in ("trees", "yard", "buildings"):
         settings = {"skybox": "materials/NightSky.json", "fog": True,
                     "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082, 0.1],
                     "fogDensity": 0.02, "ambientLight": [0.16, 0.17, 0.2]}
         objs.append(item("Ground", "ground_plate", "Ground", (0, -0.05, 10)))
-        for i, (mesh, mat, x, z, extra) in enumerate(TREES if view == "trees" else YARD):
+        group = {"trees": TREES, "yard": YARD, "buildings": BUILDINGS}[view]
+        for i, (mesh, mat, x, z, extra) in enumerate(group):
             objs.append(parts("T%d" % i, mesh, mat, (x, 0, z), extra))
         objs.append(light("Moon", (0, 30, 0), "Directional", (0.7, 0.75, 0.9), 0.8, 100,
                           rot=(40, 60, 0)))
         objs.append(light("Lantern", (0, 2, -2), "Spot", (1.0, 0.85, 0.6), 2.5, 40,
                           rot=(10, 0, 0), angle=90))
-        objs.append(camera((0, 1.7, -4 if view == "trees" else -1.5), (-8 if view == "trees"
-                                                                      else 15, 0, 0)))
+        objs.append(camera((0, 1.7, -1.5 if view == "yard" else -4),
+                           (15 if view == "yard" else -8 if view == "trees" else 5, 0, 0)))
     elif view in ("hall", "rooms"):
         settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.02, 0.018,
                     0.016], "fogDensity": 0.02, "ambientLight": [0.2, 0.18, 0.16]}
@@ -179,7 +188,7 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "trees", "yard", "hall", "rooms", "small", "figure"]
+    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

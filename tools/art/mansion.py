@@ -314,17 +314,21 @@ def picture():
 
 
 def dial():
-    """A round dial facing -Z, pivot at its centre: a disc with a rim, ticks and a pointer."""
-    m = Mesh()
-    m.add(cylinder(0.3, 0.04, 32).rotated(rot_x(-90)).moved(0, 0, 0.02))
-    m.add(tube([(0, 0, -0.02), (0, 0, -0.045)], [0.31, 0.31], 32, caps=False))
-    m.add(tube([(0, 0, -0.045), (0, 0, -0.02)], [0.27, 0.27], 32, caps=False))
-    m.add(Mesh().add(*[box(0.02, 0.05, 0.01, (0, 0, 0)).rotated(rot_z(-i * 45)).moved(
-        math.sin(math.radians(i * 45)) * 0.23, math.cos(math.radians(i * 45)) * 0.23, -0.025)
-        for i in range(8)]))
-    m.add(extrude([(0.0, 0.2), (0.03, 0.0), (0.0, -0.06), (-0.03, 0.0)], 0.012, -0.04))
-    m.add(cylinder(0.035, 0.02, 12).rotated(rot_x(-90)).moved(0, 0, -0.035))
-    return m
+    """A round dial facing -Z, pivot at its centre: a dark face with a brass rim, ticks and
+    pointer. For the Dial material: the face takes the texture's dark left half, the brass
+    parts its right half."""
+    face, brass = Mesh(), Mesh()
+    face.add(cylinder(0.3, 0.04, 32).rotated(rot_x(-90)).moved(0, 0, 0.02))
+    brass.add(tube([(0, 0, -0.02), (0, 0, -0.05)], [0.31, 0.31], 32, caps=False))
+    brass.add(tube([(0, 0, -0.05), (0, 0, -0.02)], [0.27, 0.27], 32, caps=False))
+    for i in range(8):
+        a = math.radians(i * 45)
+        brass.add(box(0.025, 0.06, 0.015, (0, 0, 0)).rotated(rot_z(-i * 45)).moved(
+            math.sin(a) * 0.22, math.cos(a) * 0.22, -0.027))
+    brass.add(extrude([(0.0, 0.21), (0.035, 0.0), (0.0, -0.07), (-0.035, 0.0)], 0.02, -0.045))
+    brass.add(cylinder(0.04, 0.03, 12).rotated(rot_x(-90)).moved(0, 0, -0.035))
+    return face.uv_scaled(0.5).uv_into(0.02, 0.02, 0.48, 0.98).add(
+        brass.uv_scaled(0.5).uv_into(0.52, 0.02, 0.98, 0.98))
 
 
 def key():

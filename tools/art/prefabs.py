@@ -31,7 +31,7 @@ PREFABS = {
     "Doll": ("doll", "Cloth", [("Head", "doll_head", "Skin", (0, 0, 0))]),
     "Window": ("window", "Wood", [("Panes", "window_panes", "Glass", (0, 0, 0))]),
     "PictureFrame": ("picture_frame", "Wood", [("Picture", "picture", "Wallpaper", (0, 0, 0))]),
-    "Dial": ("dial", "Brass", []),
+    "Dial": ("dial", "Dial", []),
     "Enemy": ("enemy", "Shroud", []),
 }
 

@@ -323,6 +323,17 @@ def books(size):
     return at
 
 
+def dial(size):
+    """Left half dark enamel for the dial's face, right half worn brass for its metal."""
+    n = fractal(171, size)
+
+    def at(x, y):
+        if x < size // 2:
+            return tint((0.07, 0.07, 0.08), 0.8 + 0.4 * n(x, y)) + (0.5,)
+        return tint((0.75, 0.6, 0.3), 0.75 + 0.35 * n(x, y)) + (0.5 + 0.2 * n(x, y),)
+    return at
+
+
 # (name, size in pixels, normal-map strength, recipe maker)
 RECIPES = [
     ("stone", 256, 3.0, stone),
@@ -342,4 +353,5 @@ RECIPES = [
     ("skin", 64, 0.5, skin),
     ("leaves", 128, 3.0, leaves),
     ("books", 128, 1.5, books),
+    ("dial", 64, 1.0, dial),
 ]
