@@ -65,7 +65,7 @@ TEST(ShippedArtTest, PlacedMeshesKeepTheirOriginsAndSizes) {
         {"enemy", {-0.3f, 0, -0.3f}, {0.3f, 2.4f, 0.1f}, 0.1f},
         {"fence", {-1.07f, 0, -0.1f}, {1.07f, 1.3f, 0.07f}, 0.06f},
         {"picture_frame", {-0.3f, 0, -0.06f}, {0.3f, 0.8f, 0}, 0.02f},
-        {"dial", {-0.31f, -0.31f, -0.05f}, {0.31f, 0.31f, 0.02f}, 0.01f},
+        {"dial", {-0.31f, -0.31f, -0.065f}, {0.31f, 0.31f, 0.02f}, 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
