@@ -5,7 +5,7 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure, ui.
 """
 import json
 import os
@@ -31,6 +31,13 @@ def light(name, pos, kind, colour, intensity, rng, rot=(0, 0, 0), angle=60):
         comp["spotAngle"] = angle
         comp["shadows"] = "Soft"
     return {"name": name, "position": list(pos), "rotation": list(rot), "components": [comp]}
+
+
+def image(name, sprite, pos, size):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+         "anchoredPosition": list(pos), "sizeDelta": list(size)},
+        {"type": "Image", "sprite": sprite, "preserveAspect": True, "raycastTarget": False}]}
 
 
 def camera(pos, rot):
@@ -171,6 +178,26 @@ def scene(view):
             objs.append(camera((0, 1.5, -1.5), (-5, 0, 0)))
         objs.append(light("Key", (-1, 2.5, -1), "Point", (1.0, 0.9, 0.8), 1.5, 8))
         objs.append(light("Rim", (2, 2, 4), "Point", (0.6, 0.7, 1.0), 1.0, 8))
+    elif view == "ui":
+        # The interface pictures as the game's interface draws them, over a dark forest.
+        settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082,
+                    0.1], "fogDensity": 0.06, "ambientLight": [0.1, 0.1, 0.12]}
+        objs.append(item("Ground", "ground_plate", "Ground", (0, -0.05, 10)))
+        for i in range(6):
+            objs.append(item("P%d" % i, "pine", "Needles", (-7 + i * 2.8, 0, 8 + (i % 2) * 3)))
+        objs.append(camera((0, 1.7, -2), (0, 0, 0)))
+        pics = ["ui/player/icon_use.png", "ui/player/icon_done.png",
+                "ui/player/icon_mechanic.png", "ui/player/icon_mechanic_touch.png",
+                "ui/player/icon_mechanic_headset.png", "ui/player/icon_mechanic_notilt.png"]
+        kids = [image("Icon%d" % i, p, (-500 + i * 200, 120), (96, 96))
+                for i, p in enumerate(pics)]
+        kids.append(image("Plate", "ui/player/stick_plate.png", (-420, -220), (220, 220)))
+        kids.append(image("Knob", "ui/player/stick_knob.png", (-390, -200), (100, 100)))
+        kids.append(image("Skull", "ui/loading/skull.png", (420, -200), (160, 160)))
+        kids.append(image("Title", "ui/menu/title.png", (0, 280), (800, 175)))
+        objs.append({"name": "Canvas", "components": [{"type": "Canvas"},
+                                                        {"type": "CanvasScaler"}],
+                     "children": kids})
     else:
         raise SystemExit("unknown view " + view)
     return {"renderSettings": settings, "objects": objs}
@@ -188,7 +215,7 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure"]
+    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure", "ui"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:
