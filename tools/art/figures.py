@@ -87,5 +87,14 @@ def doll_head():
     return blob((0.055, 0.06, 0.055), 4201, rough=0.03, subdiv=2, flat=False).moved(0, 0.25, 0)
 
 
+def doll_eyes():
+    """Two black buttons sewn on the doll's head, a little apart and not level."""
+    m = Mesh()
+    for x, y in ((-0.02, 0.258), (0.021, 0.262)):
+        m.add(lathe([(0.0, 0.0), (0.011, 0.0), (0.012, 0.003), (0.0, 0.005)], 10)
+              .rotated(((1, 0, 0), (0, 0, 1), (0, -1, 0))).moved(x, y, -0.052))
+    return m
+
+
 def build():
-    return {"enemy": enemy(), "doll": doll(), "doll_head": doll_head()}
+    return {"enemy": enemy(), "doll": doll(), "doll_head": doll_head(), "doll_eyes": doll_eyes()}

@@ -435,6 +435,21 @@ def chandelier():
     return m
 
 
+def chandelier_candles():
+    """Six candle stubs in the chandelier's cups, each a different height; the flames
+    (`chandelier_flames`) sit on them."""
+    rng = random.Random(3401)
+    m, flames = Mesh(), Mesh()
+    for i in range(6):
+        a = i * math.pi / 3
+        c, s = math.cos(a), math.sin(a)
+        h = rng.uniform(0.06, 0.14)
+        m.add(cylinder(0.012, h, 8).moved(0.45 * c, 0.45, 0.45 * s))
+        flames.add(lathe([(0.0, 0.0), (0.006, 0.008), (0.007, 0.02), (0.003, 0.032),
+                          (0.0, 0.04)], 8).moved(0.45 * c, 0.45 + h + 0.004, 0.45 * s))
+    return m, flames
+
+
 def window():
     """1.0 x 1.4 m frame with mullions, the sill at y = 0, centred in a 0.24 m wall."""
     m = Mesh()
@@ -468,6 +483,8 @@ def build():
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
         "music_box": music_box(), "rocking_chair": rocking_chair(), "candle": candle(),
         "candle_flame": candle_flame(), "crate": crate(), "barrel": barrel(),
-        "barrel_hoops": barrel_hoops(), "chandelier": chandelier(), "window": window(),
+        "barrel_hoops": barrel_hoops(), "chandelier": chandelier(),
+        "chandelier_candles": chandelier_candles()[0],
+        "chandelier_flames": chandelier_candles()[1], "window": window(),
         "window_panes": window_panes(),
     }
