@@ -5,7 +5,7 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure, ui.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure, ui, surfaces.
 """
 import json
 import os
@@ -179,6 +179,17 @@ def scene(view):
             objs.append(camera((0, 1.5, -1.5), (-5, 0, 0)))
         objs.append(light("Key", (-1, 2.5, -1), "Point", (1.0, 0.9, 0.8), 1.5, 8))
         objs.append(light("Rim", (2, 2, 4), "Point", (0.6, 0.7, 1.0), 1.0, 8))
+    elif view == "surfaces":
+        # Each building surface on a stretched cube, as walls and floors are made.
+        settings = {"ambientLight": [0.25, 0.24, 0.22]}
+        mats = ["Grass", "Earth", "Ground", "Stone", "Plaster", "Brick", "Tiles", "Wallpaper",
+                "Wood", "DarkWood", "Iron", "Cloth"]
+        for i, mat in enumerate(mats):
+            x, z = -5.5 + (i % 6) * 2.2, 3 + (i // 6) * 2.5
+            objs.append(item(mat, "cube", mat, (x, 1 + (i // 6) * 1.2, z), scale=(2, 2, 2)))
+        objs.append(light("Key", (-3, 5, -2), "Point", (1.0, 0.95, 0.9), 1.6, 20))
+        objs.append(light("Fill", (4, 3, -1), "Point", (0.7, 0.75, 0.9), 1.0, 15))
+        objs.append(camera((0, 2.2, -4.5), (5, 0, 0)))
     elif view == "ui":
         # The interface pictures as the game's interface draws them, over a dark forest.
         settings = {"fog": True, "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082,
@@ -216,7 +227,7 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure", "ui"]
+    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure", "ui", "surfaces"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

@@ -66,18 +66,6 @@ def mix(a, b, t):
     return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
 
 
-def plain(seed, colour, shade):
-    """The old single-colour recipes: colour times a shade that is also the height."""
-    def make(size):
-        n = fractal(seed, size)
-
-        def at(x, y):
-            v = shade(n, x, y)
-            return tint(colour, v) + (v,)
-        return at
-    return make
-
-
 def stone(size):
     """Weathered rock: grainy, with darker veins and faint cracks between slabs."""
     n = fractal(11, size)
@@ -151,42 +139,63 @@ def needles(size):
 
 
 def earth(size):
+    """A trodden dirt path: mottled, with pebbles and darker damp patches."""
     n = fractal(71, size)
+    damp = fractal(73, size, octaves=3, base=4)
+    fine = fractal(74, size, octaves=2, base=32)
     c = cells(72, 60, size)
 
     def at(x, y):
         d1, _, i = c(x, y)
-        pebble = max(0.0, 1.0 - d1 / (size * 0.025)) if i % 3 == 0 else 0.0
-        v = 0.45 + 0.5 * n(x, y)
-        col = mix((0.3, 0.22, 0.15), (0.5, 0.48, 0.44), pebble)
-        return tint(col, v + 0.3 * pebble) + (0.6 * v + 0.5 * pebble,)
+        pebble = max(0.0, 1.0 - d1 / (size * 0.022)) if i % 3 == 0 else 0.0
+        wet = max(0.0, damp(x, y) - 0.55) * 2.0
+        v = (0.5 + 0.35 * n(x, y) + 0.2 * fine(x, y)) * (1.0 - 0.35 * wet)
+        col = mix((0.33, 0.25, 0.18), (0.5, 0.48, 0.44), pebble)
+        return tint(col, v + 0.3 * pebble) + (0.4 * v + 0.3 * fine(x, y) + 0.5 * pebble,)
     return at
-
 
 def grass(size):
+    """Short dark grass in clumps, blades as short strokes, earth showing between."""
     n = fractal(81, size)
-    blades = fractal(82, size, octaves=3, base=32, stretch=(1, 8))
+    clumps = fractal(83, size, octaves=3, base=8)
+    rnd = random.Random(82)
+    strokes = [[0.0] * size for _ in range(size)]
+    for _ in range(size * size // 6):
+        x, y = rnd.random() * size, rnd.random() * size
+        a = rnd.uniform(-0.6, 0.6) + math.pi / 2
+        length = rnd.uniform(3, 7) * size / 128
+        shade = rnd.uniform(0.5, 1.0)
+        for k in range(int(length * 2)):
+            px = int(x + math.cos(a) * k / 2) % size
+            py = int(y + math.sin(a) * k / 2) % size
+            strokes[py][px] = max(strokes[py][px], shade * (1 - k / (length * 2)) + 0.2)
 
     def at(x, y):
-        b = blades(x, y)
-        v = 0.35 + 0.45 * n(x, y) + 0.35 * (b - 0.5)
-        col = mix((0.18, 0.24, 0.13), (0.3, 0.3, 0.17), n((x * 2) % size, (y * 2) % size))
-        return tint(col, v * 1.2) + (b,)
+        c = clumps(x, y)
+        b = strokes[y][x]
+        dense = max(0.0, min(1.0, (c - 0.35) * 3))
+        col = mix((0.2, 0.16, 0.11), mix((0.15, 0.21, 0.11), (0.26, 0.28, 0.15), n(x, y)),
+                  min(1.0, dense * 0.6 + b * 0.6))
+        v = 0.55 + 0.5 * b * dense + 0.2 * n(x, y)
+        return tint(col, v) + (0.5 * b * dense + 0.3 * c,)
     return at
 
-
 def plaster(size):
+    """Old lime plaster: trowel marks, damp stains, a few hairline cracks."""
     n = fractal(91, size)
-    crack = fractal(92, size, octaves=3, base=4)
+    trowel = fractal(93, size, octaves=3, base=8, stretch=(2, 1))
+    crack = fractal(92, size, octaves=4, base=4)
+    where = fractal(94, size, octaves=2, base=4)
 
     def at(x, y):
         c = abs(crack(x, y) - 0.5)
-        line = 0.0 if c > 0.012 else 1.0 - c / 0.012
-        stain = max(0.0, n(x, y) - 0.55) * 1.5
-        v = 0.8 + 0.12 * n((x * 3) % size, (y * 3) % size) - 0.3 * stain - 0.35 * line
-        return tint((0.78, 0.75, 0.68), v) + (0.4 * n(x, y) - 0.3 * line,)
+        line = 0.0 if c > 0.006 or where(x, y) < 0.55 else 1.0 - c / 0.006
+        stain = max(0.0, n(x, y) - 0.5) * 1.6
+        t = trowel(x, y)
+        v = 0.78 + 0.1 * t + 0.06 * n((x * 4) % size, (y * 4) % size) - 0.28 * stain
+        col = mix((0.8, 0.77, 0.7), (0.62, 0.58, 0.46), min(1.0, stain * 1.5))
+        return tint(col, v - 0.3 * line) + (0.3 * t + 0.2 * n(x, y) - 0.25 * line,)
     return at
-
 
 def brick(size):
     n = fractal(101, size)
@@ -209,22 +218,28 @@ def brick(size):
 
 
 def tiles(size):
+    """A worn black-and-white chequer: grime in the grout, chipped and scuffed tiles."""
     n = fractal(111, size)
+    grime = fractal(112, size, octaves=3, base=8)
     per = 4
     t = size // per
+    rnd = random.Random(113)
+    tone = [[rnd.uniform(0.85, 1.1) for _ in range(per)] for _ in range(per)]
 
     def at(x, y):
         tx, ty = x // t, y // t
         ex, ey = x % t, y % t
-        if ex < 1 or ey < 1:
-            return (0.18, 0.17, 0.15, 0.0)
+        if ex < 2 or ey < 2:
+            return tint((0.2, 0.19, 0.16), 0.6 + 0.4 * grime(x, y)) + (0.0,)
         light = (tx + ty) % 2 == 0
-        base = (0.75, 0.72, 0.64) if light else (0.16, 0.15, 0.15)
-        wear = n(x, y)
-        v = 0.8 + 0.3 * wear
-        return tint(base, v) + (0.8 - 0.1 * wear,)
+        base = (0.72, 0.69, 0.6) if light else (0.13, 0.12, 0.12)
+        dirt = max(0.0, grime(x, y) - 0.5) * 1.2
+        chip = light and min(ex, ey, t - ex, t - ey) < 5 and n(x, y) > 0.68
+        v = tone[ty][tx] * (0.85 + 0.2 * n(x, y)) * (1 - dirt * 0.5)
+        if chip:
+            return tint((0.35, 0.33, 0.3), v) + (0.4,)
+        return tint(base, v) + (0.8 - 0.1 * dirt,)
     return at
-
 
 def iron(size):
     n = fractal(121, size)
@@ -334,6 +349,28 @@ def dial(size):
     return at
 
 
+def ground(size):
+    """The forest floor: patches of grass over earth, fallen needles everywhere."""
+    g, e = grass(size), earth(size)
+    mask = fractal(55, size, octaves=4, base=4)
+    rnd = random.Random(56)
+    litter = [[0.0] * size for _ in range(size)]
+    for _ in range(size * size // 24):
+        x, y = rnd.random() * size, rnd.random() * size
+        a = rnd.uniform(0, math.pi)
+        for k in range(int(4 * size / 128) + 2):
+            litter[int(y + math.sin(a) * k) % size][int(x + math.cos(a) * k) % size] = 1.0
+
+    def at(x, y):
+        t = max(0.0, min(1.0, (mask(x, y) - 0.3) * 3.0))
+        a, b = g(x, y), e(x, y)
+        c = [a[k] * t + b[k] * (1 - t) for k in range(4)]
+        if litter[y][x]:
+            c = [c[0] * 0.6 + 0.09, c[1] * 0.6 + 0.06, c[2] * 0.6 + 0.03, c[3] + 0.2]
+        return tuple(c)
+    return at
+
+
 # (name, size in pixels, normal-map strength, recipe maker)
 RECIPES = [
     ("stone", 256, 3.0, stone),
@@ -341,7 +378,7 @@ RECIPES = [
     ("wood", 128, 2.5, grain(37, (0.4, 0.32, 0.25), True)),
     ("darkwood", 128, 2.0, grain(38, (0.28, 0.18, 0.12), False)),
     ("wallpaper", 256, 2.0, wallpaper),
-    ("ground", 128, 2.5, plain(53, (0.30, 0.32, 0.22), lambda n, x, y: 0.4 + 0.8 * n(x, y) ** 1.5)),
+    ("ground", 256, 1.5, ground),
     ("needles", 128, 2.5, needles),
     ("earth", 128, 3.0, earth),
     ("grass", 128, 2.5, grass),
