@@ -5,7 +5,8 @@
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
-DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small, figure, ui, surfaces.
+DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small,
+figure, ui, surfaces.
 """
 import json
 import os
@@ -227,7 +228,8 @@ def main(argv):
             dunmoor = next(it)
         else:
             views.append(a)
-    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms", "small", "figure", "ui", "surfaces"]
+    views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms",
+                      "small", "figure", "ui", "surfaces"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

@@ -2,7 +2,7 @@
 import math
 import random
 
-from geom import (Mesh, add, blob, box, cross, cylinder, lathe, mul, norm, rod, rot_x, rot_y,
+from geom import (Mesh, add, blob, box, cylinder, extrude, mul, norm, rod, rot_x, rot_y,
                   rot_z, span, sub, tube)
 
 # The needles texture keeps a strip of bark along its top and bottom edges (rows that the
@@ -186,7 +186,7 @@ def fence():
     m = Mesh()
     for x in (-1.0, 1.0):
         m.add(box(0.12, 1.3, 0.12, (x, 0.6, 0)))
-        m.add(box(0.14, 0.06, 0.14, (x, 1.26, 0)).rotated(rot_y(0)))
+        m.add(box(0.14, 0.06, 0.14, (x, 1.26, 0)))
     for y in (0.35, 0.95):
         tilt = rng.uniform(-2, 2)
         m.add(box(2.1, 0.1, 0.04, (0, 0, 0)).rotated(rot_z(tilt)).moved(0, y, -0.08))
@@ -301,7 +301,6 @@ def gravestone():
     # The outline goes round the top then across the bottom; put the right foot first.
     outline = [(w / 2, -0.15)] + outline[:-1]
     m = Mesh()
-    from geom import extrude
     m.add(extrude(outline, 0.12, -0.06))
     m.add(box(0.05, 0.32, 0.02, (0, 0.58, -0.065)))
     m.add(box(0.2, 0.05, 0.02, (0, 0.65, -0.065)))

@@ -3,7 +3,8 @@ small things to find, windows."""
 import math
 import random
 
-from geom import Mesh, blob, box, cylinder, extrude, lathe, rod, rot_x, rot_y, rot_z, span, tube
+from geom import (Mesh, blob, box, cylinder, extrude, lathe, quad, rod, rot_x, rot_z, span,
+                  tube)
 
 
 def panelled(x0, x1, y0, y1, z, depth, rows, cols, border=0.1, gap=0.06):
@@ -307,7 +308,6 @@ def picture_frame():
 
 def picture():
     """The canvas inside `picture_frame`: a quad facing -Z, texture 0..1 across it."""
-    from geom import quad
     w, h, b = 0.6, 0.8, 0.07
     x0, x1, y0, y1, z = -w / 2 + b, w / 2 - b, b, h - b, -0.012
     return quad((x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z), (0, 0, -1))
@@ -466,7 +466,6 @@ def window():
 
 
 def window_panes():
-    from geom import quad
     w, h = 1.0, 1.4
     return quad((-w / 2, 0.07, 0.0), (w / 2, 0.07, 0.0), (w / 2, h - 0.07, 0.0),
                 (-w / 2, h - 0.07, 0.0), (0, 0, -1))
@@ -479,7 +478,8 @@ def build():
         "bed_linen": bed_linen(), "wardrobe": wardrobe(), "bookshelf": bookshelf(),
         "bookshelf_books": bookshelf_books(), "drawer_chest": drawer_chest(),
         "drawer": drawer(), "grandfather_clock": grandfather_clock(),
-        "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(), "fireplace": fireplace(),
+        "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(),
+        "fireplace": fireplace(),
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
         "music_box": music_box(), "rocking_chair": rocking_chair(), "candle": candle(),
         "candle_flame": candle_flame(), "crate": crate(), "barrel": barrel(),
