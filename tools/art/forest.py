@@ -134,7 +134,7 @@ def pine():
                 n = norm((math.cos(a) * dy, r * 0.9, math.sin(a) * dy))
                 v = PINE_NEEDLE_V[0] + (PINE_NEEDLE_V[1] - PINE_NEEDLE_V[0]) * rk
                 tier.verts.append((add(centre, (x, y + 0.05 * (1 - rk), z)), n,
-                                   (s / segs * 3, v)))
+                                   (s / segs * 6, v)))
         n = segs + 1
         for b in range(2):
             for s in range(segs):
@@ -167,11 +167,11 @@ def stump():
 def bush(seed=2111):
     rng = random.Random(seed)
     m = Mesh()
-    for i in range(9):
-        a = 2 * math.pi * i / 8 + rng.uniform(-0.3, 0.3)
-        d = rng.uniform(0.3, 0.65) if i else 0.0
-        r = rng.uniform(0.35, 0.55)
-        m.add(blob((r, r * 0.8, r), seed + i, rough=0.6, subdiv=1, flat=False)
+    for i in range(14):
+        a = 2 * math.pi * i / 7 + rng.uniform(-0.3, 0.3)
+        d = rng.uniform(0.35, 0.7) if i else 0.0
+        r = rng.uniform(0.25, 0.45)
+        m.add(blob((r, r * 0.8, r), seed + i, rough=0.7, subdiv=1, flat=False)
               .moved(math.cos(a) * d, r * 0.7 + rng.uniform(0, 0.25), math.sin(a) * d))
     return m
 

@@ -125,19 +125,29 @@ def grain(seed, colour, seams):
 
 
 def needles(size):
+    """Needles as crossing short strokes along the branches (texture v), dark blue-green;
+    the top and bottom rows are bark, for the pine's trunk."""
     n = fractal(67, size)
-    fine = fractal(68, size, octaves=3, base=64, stretch=(1, 4))
     band = max(2, size // 16)
     b = bark(size)
+    rnd = random.Random(68)
+    strokes = [[0.0] * size for _ in range(size)]
+    for _ in range(size * size // 5):
+        x, y = rnd.random() * size, rnd.random() * size
+        a = math.pi / 2 + rnd.choice((-1, 1)) * rnd.uniform(0.3, 0.7)
+        shade = rnd.uniform(0.4, 1.0)
+        for k in range(int(5 * size / 128) + 2):
+            px, py = int(x + math.cos(a) * k) % size, int(y + math.sin(a) * k) % size
+            strokes[py][px] = max(strokes[py][px], shade)
 
     def at(x, y):
         if y < band or y >= size - band:
-            return b(x, y)
-        v = 0.3 + 0.6 * n(x, y) * (0.5 + 0.8 * fine(x, y))
-        return tint((0.12, 0.19, 0.15), v * 1.1) + (v,)
+            r, g, bl, h = b(x, y)
+            return (r * 0.6, g * 0.55, bl * 0.5, h)
+        st = strokes[y][x]
+        v = (0.25 + 0.55 * st) * (0.7 + 0.5 * n(x, y))
+        return tint((0.13, 0.2, 0.16), v * 1.25) + (st * 0.8 + 0.2 * n(x, y),)
     return at
-
-
 def earth(size):
     """A trodden dirt path: mottled, with pebbles and darker damp patches."""
     n = fractal(71, size)
