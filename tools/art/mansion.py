@@ -343,16 +343,28 @@ def key():
 
 
 def music_box():
+    """A small wooden box, its lid shut, on four feet; `music_box_crank` is its brass key."""
     m = Mesh()
-    m.add(box(0.24, 0.1, 0.16, (0, 0.05, 0)))
-    m.add(box(0.25, 0.03, 0.17, (0, 0.115, 0)))
-    m.add(rod((0.12, 0.05, 0), (0.15, 0.05, 0), 0.005, segments=5))
-    m.add(rod((0.15, 0.05, 0), (0.15, 0.08, 0), 0.004, segments=5))
-    m.add(lathe([(0.0, 0.0), (0.007, 0.0), (0.007, 0.02), (0.0, 0.02)], 6)
-          .rotated(rot_z(-90)).moved(0.15, 0.08, 0))
+    m.add(box(0.24, 0.09, 0.16, (0, 0.06, 0)))
+    m.add(box(0.25, 0.035, 0.17, (0, 0.125, 0)))
+    m.add(box(0.2, 0.008, 0.12, (0, 0.146, 0)))
+    for x in (-0.1, 0.1):
+        for z in (-0.06, 0.06):
+            m.add(cylinder(0.012, 0.015, 6).moved(x, 0, z))
     return m
 
 
+def music_box_crank():
+    """The winding key on the box's right side and the hinge and clasp at its front."""
+    m = Mesh()
+    m.add(rod((0.12, 0.06, 0), (0.15, 0.06, 0), 0.005, segments=5))
+    m.add(box(0.006, 0.045, 0.02, (0.152, 0.06, 0)))
+    m.add(lathe([(0.0, 0.0), (0.01, 0.0), (0.01, 0.006), (0.0, 0.006)], 8)
+          .rotated(rot_z(-90)).moved(0.155, 0.085, 0))
+    m.add(lathe([(0.0, 0.0), (0.01, 0.0), (0.01, 0.006), (0.0, 0.006)], 8)
+          .rotated(rot_z(-90)).moved(0.155, 0.035, 0))
+    m.add(box(0.03, 0.03, 0.004, (0, 0.11, -0.082)))
+    return m
 def rocking_chair():
     m = Mesh()
     for x in (-0.23, 0.23):
@@ -481,7 +493,8 @@ def build():
         "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(),
         "fireplace": fireplace(),
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
-        "music_box": music_box(), "rocking_chair": rocking_chair(), "candle": candle(),
+        "music_box": music_box(), "music_box_crank": music_box_crank(),
+        "rocking_chair": rocking_chair(), "candle": candle(),
         "candle_flame": candle_flame(), "crate": crate(), "barrel": barrel(),
         "barrel_hoops": barrel_hoops(), "chandelier": chandelier(),
         "chandelier_candles": chandelier_candles()[0],
