@@ -1,6 +1,5 @@
 // Ray casts in a large scene and physics steps with a crowded trigger, with the
 // heap allocations per iteration (goal: none once the buffers have grown).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,20 +15,6 @@
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
 #include "support/AllocCounter.h"
-
-namespace {
-
-// Bullet allocates through its own hooks; count those too.
-void* CountedBulletAlloc(size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
-
-}  // namespace
 
 using namespace host;
 
@@ -69,14 +54,14 @@ void BM_RaycastIn5000Colliders(benchmark::State& state) {
         rays.push_back({{xz(rng), 1.7f, xz(rng)}, {dir(rng), dir(rng) * 0.2f, dir(rng)}});
     RaycastHit hit;
     int hits = 0, i = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         auto& r = rays[static_cast<size_t>(i++ & (kRays - 1))];
         hits += Physics::Raycast(r.first, r.second, hit, static_cast<float>(state.range(0)));
         benchmark::DoNotOptimize(hit);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
@@ -92,14 +77,14 @@ void BM_ViewRayIn5000Colliders(benchmark::State& state) {
     RaycastHit hit;
     int hits = 0;
     float yaw = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         yaw += 0.01f;
         hits += Physics::Raycast({0, 1.7f, 0}, {std::sin(yaw), -0.1f, std::cos(yaw)}, hit, 50.0f);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["hit%"] = 100.0 * hits / static_cast<double>(state.iterations());
 }
@@ -136,7 +121,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
     world.Step();
     world.Step();
     float t = 0;
-    long before = bench_support::allocations.load();
+    long before = bench_support::Allocations();
     for (auto _ : state) {
         // The player walks a little every step, as it does in play.
         t += 0.01f;
@@ -145,7 +130,7 @@ void BM_StepWith200CollidersInATrigger(benchmark::State& state) {
         world.Step();
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(bench_support::allocations.load() - before),
+        benchmark::Counter(static_cast<double>(bench_support::Allocations() - before),
                            benchmark::Counter::kAvgIterations);
     state.counters["contacts"] = static_cast<double>(world.contactCount());
 }

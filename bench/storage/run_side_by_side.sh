@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Runs the save-record benchmarks of our serialiser and of Mono's BinaryFormatter on
-# this machine, one after the other, and prints records per second for both and the
-# ratio. The goal is 50 times Mono's throughput for a round trip (encode, then decode);
-# encode and decode alone are shown for information. Exits 1 when a round trip is below.
-#   bench/storage/run_side_by_side.sh [BUILD_DIR] [SECONDS_PER_MONO_CASE]
+# Runs the save-record benchmarks of our serialiser and of Mono's BinaryFormatter on this
+# machine in interleaved rounds (ours, then Mono's, ROUNDS times), so that a busy machine
+# slows both alike, and compares the medians of the rounds: records per second for both
+# and the ratio. Goals: a round trip (encode, then decode) at least 100 times Mono's on
+# every record size, encode and decode each at least 80 times. Exits 1 when one is below.
+#   bench/storage/run_side_by_side.sh [BUILD_DIR] [ROUNDS] [FIGURES_FILE]
+# FIGURES_FILE, when given, receives "BENCHMARK x_mono RATIO" lines for bench/goals.py.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${1:-$root/build/bench}"
-seconds="${2:-1}"
-goal=50
+build="${1:-$root/build-bench}"
+rounds="${2:-5}"
+figures="${3:-}"
+mono_seconds=0.25  # per measurement of a case, in each round
 
-for tool in mcs mono cmake; do
+for tool in mcs mono cmake python3; do
   command -v "$tool" >/dev/null || { echo "run_side_by_side: $tool not found" >&2; exit 2; }
 done
 
@@ -28,28 +31,39 @@ work="$build/mono_bench"
 mkdir -p "$work"
 mcs -nologo -optimize+ -out:"$work/Assembly-CSharp.exe" "$root/bench/storage/mono_bench.cs"
 
-ours="$work/ours.txt"
-theirs="$work/mono.txt"
-"$bench" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null |
-  awk -F, 'NR > 1 && $1 ~ /^"?BM_/ { gsub(/"/, "", $1); print $1, $7 }' >"$ours"
-mono "$work/Assembly-CSharp.exe" "$seconds" >"$theirs"
+samples="$work/samples.txt"  # "side case records_per_second", one line per case and round
+: >"$samples"
+for ((r = 1; r <= rounds; r++)); do
+  "$bench" --benchmark_format=csv --benchmark_min_time=0.1 2>/dev/null |
+    awk -F, 'NR > 1 && $1 ~ /^"?BM_/ { gsub(/"/, "", $1); print "ours", $1, $7 }' >>"$samples"
+  mono "$work/Assembly-CSharp.exe" "$mono_seconds" | awk '{ print "mono", $1, $2 }' >>"$samples"
+done
 
-echo "records per second, in memory (our serialiser vs Mono BinaryFormatter)"
-printf '%-24s %14s %14s %9s\n' case ours mono ratio
-awk -v goal="$goal" '
-  NR == FNR { mono[$1] = $2; next }
-  ($1 in mono) {
-    ratio = $2 / mono[$1]
-    judged = $1 ~ /RoundTrip/
-    flag = (!judged || ratio >= goal) ? "" : "  below " goal "x"
-    if (judged && ratio < goal) low = 1
-    printf "%-24s %14.0f %14.1f %8.0fx%s\n", $1, $2, mono[$1], ratio, flag
-  }
-  END { exit low }
-' "$theirs" "$ours" && status=0 || status=1
-if [ "$status" -eq 0 ]; then
-  echo "run_side_by_side: every round trip at least ${goal}x Mono"
-else
-  echo "run_side_by_side: some round trips below ${goal}x Mono"
-fi
-exit "$status"
+python3 - "$samples" "$rounds" "$figures" <<'PY'
+import statistics, sys
+samples, rounds, figures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+rates = {}
+for line in open(samples):
+    side, case, value = line.split()
+    rates.setdefault((side, case), []).append(float(value))
+cases = [c for (s, c) in rates if s == "ours" and ("mono", c) in rates]
+print(f"records per second, in memory, median of {rounds} interleaved rounds "
+      "(our serialiser vs Mono BinaryFormatter)")
+print(f"{'case':<24} {'ours':>14} {'mono':>12} {'ratio':>7}  goal")
+low = False
+out = []
+for case in cases:
+    ours = statistics.median(rates[("ours", case)])
+    mono = statistics.median(rates[("mono", case)])
+    ratio = ours / mono if mono > 0 else 0.0
+    goal = 100 if "RoundTrip" in case else 80
+    flag = "" if ratio >= goal else "  BELOW"
+    low = low or ratio < goal
+    print(f"{case:<24} {ours:>14.0f} {mono:>12.1f} {ratio:>6.0f}x  {goal}x{flag}")
+    out.append(f"{case} x_mono {ratio:.2f}\n")
+if figures:
+    open(figures, "w").writelines(out)
+print("run_side_by_side: " + ("some figures below their goal" if low else
+      "every round trip at least 100x Mono, every encode and decode at least 80x"))
+sys.exit(1 if low else 0)
+PY

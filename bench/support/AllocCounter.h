@@ -1,44 +1,21 @@
 #pragma once
-// Counts heap allocations of the whole program, so a benchmark can report how many
-// its steady loop makes. Include in exactly one source file of a benchmark binary.
+// Counts heap allocations of the whole process, so that a benchmark can report how
+// many its steady loop makes. Every benchmark binary links AllocCounter.cpp (see
+// bench/CMakeLists.txt), which takes the place of the C library's allocation
+// functions: malloc, calloc, realloc, memalign, aligned_alloc, posix_memalign, valloc
+// and pvalloc, and with them every form of operator new (the C++ library's all end
+// there), Bullet's, Detour's and any other library's allocations.
 #include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace bench_support {
-inline std::atomic<long> allocations{0};
-}
+/// Allocations since the process started, from every thread.
+long Allocations();
+}  // namespace bench_support
 
-void* operator new(std::size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-/// Allocations made while `fn` runs.
+/// Allocations made while `fn` runs (by any thread).
 template <class Fn>
 long CountAllocations(Fn&& fn) {
-    long before = bench_support::allocations.load();
+    const long before = bench_support::Allocations();
     fn();
-    return bench_support::allocations.load() - before;
+    return bench_support::Allocations() - before;
 }

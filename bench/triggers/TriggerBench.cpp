@@ -2,7 +2,6 @@
 // through them: the contacts of his body and of his sight sphere, the triggers'
 // activation tests and the sight's ray tests of the ray triggers, with the heap
 // allocations per step (goal: none in steady steps, at most 100 us a step).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,15 +22,6 @@
 #include "triggers/TriggerScript.h"
 
 namespace {
-
-void* CountedBulletAlloc(size_t n) {
-    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-void BulletFree(void* p) {
-    std::free(p);
-}
-const bool bulletCounted = (btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree), true);
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -139,9 +129,9 @@ void BM_StepWith100TriggersWalkedThrough(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) {
         walk();
-        const long before = bench_support::allocations.load();
+        const long before = bench_support::Allocations();
         world.Step();
-        allocs += bench_support::allocations.load() - before;
+        allocs += bench_support::Allocations() - before;
     }
     state.counters["counted tests/step"] = benchmark::Counter(
         static_cast<double>(activations() - tested), benchmark::Counter::kAvgIterations);

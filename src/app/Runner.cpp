@@ -252,8 +252,10 @@ class Watcher {
 public:
     Watcher(Trace& trace, host::Engine& engine, int sampleEvery)
         : trace_(trace), engine_(engine), sampleEvery_(sampleEvery) {
-        connection_ = GameHandler::stateEntered.Connect(
-            [this](TheStates s) { trace_.GameState(StateName(s)); });
+        // Nothing is built for an event that nobody reads (a quiet run without a trace).
+        connection_ = GameHandler::stateEntered.Connect([this](TheStates s) {
+            if (trace_.active()) trace_.GameState(StateName(s));
+        });
         darkConnection_ =
             DarkScript::darknessChanged.Connect([this](bool on) { trace_.Darkness(on); });
         sceneConnection_ = engine.activeSceneChanged.Connect([this](host::Scene, host::Scene s) {
@@ -264,6 +266,7 @@ public:
         });
         soundConnection_ = host::AudioSource::played.Connect(
             [this](const host::AudioSource& src, const host::AudioClip& clip, bool oneShot) {
+                if (!trace_.active()) return;
                 const auto sources = src.gameObject()->GetComponents<host::AudioSource>();
                 int index = 0;
                 for (size_t i = 0; i < sources.size(); ++i)
@@ -273,10 +276,12 @@ public:
         activeConnection_ =
             host::GameObject::activeSwitched.Connect([this](const host::GameObject& go, bool on) {
                 // Scene loading builds objects in their saved state; that is no switch.
-                if (!engine_.batching()) trace_.Active(PathOf(go.transform()), on);
+                if (!engine_.batching() && trace_.active())
+                    trace_.Active(PathOf(go.transform()), on);
             });
         interactConnection_ = Interaction::interacted.Connect(
             [this](const Interaction& ia, InteractOutcome o, const char* why) {
+                if (!trace_.active()) return;
                 trace_.Interact(PathOf(ia.transform()), KindName(ia.interactType), OutcomeName(o),
                                 why);
             });
@@ -299,7 +304,8 @@ public:
             if (!story_ || *story_ != value) {
                 story_ = value;
                 auto name = StoryStatesName(h->storyState);
-                trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
+                if (trace_.active())
+                    trace_.StoryState(name ? std::string(*name) : std::to_string(value), value);
             }
         }
         host::Transform* player = Game::player;
@@ -423,9 +429,13 @@ int RunGame(const RunOptions& o, std::ostream& out, std::ostream& err) {
         err << "dunmoor: " << error << "\n";
         return 2;
     }
-    int logSink = host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
-        trace.LogLine(host::LogLevelName(l), std::string(text));
-    });
+    // Only a run that shows or traces its log lines listens to them: otherwise the game
+    // skips building them.
+    int logSink = trace.active()
+                      ? host::Log::AddSink([&trace](host::LogLevel l, std::string_view text) {
+                            trace.LogLine(host::LogLevelName(l), text);
+                        })
+                      : 0;
     host::File::SetWriteObserver([&trace, &o](const std::string& path) {
         trace.FileWritten(path);
         if (o.driver) o.driver->FileWritten(path);

@@ -134,8 +134,9 @@ void VoziruvSearchHandler::ChangePosition(SpawnCommand _command) {
     if (RandomPoint(centre, range, mode, point)) {
         transform()->SetPosition(point);
         // For the run trace: the quoted texts only tell of failures.
-        Log::Message(std::string("Teleport ") +
-                     reflect::EnumDescOf<SpawnCommand>().NameOf(static_cast<int32_t>(_command)));
+        const char* name =
+            reflect::EnumDescOf<SpawnCommand>().NameOf(static_cast<int32_t>(_command));
+        Log::Message("Teleport ", name ? name : "");
     } else if (_command == SpawnCommand::Follow) {
         Log::Error("No Matchable FollowSpawn!");
     }

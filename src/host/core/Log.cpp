@@ -27,7 +27,23 @@ const char* LogLevelName(LogLevel level) {
     return "message";
 }
 
+bool Log::Listening() {
+    return !Sinks().empty();
+}
+
+void Log::WriteJoined(LogLevel level, std::initializer_list<std::string_view> parts) {
+    // Per thread, and taken out while the sinks run: a sink may log in turn.
+    thread_local std::string buffer;
+    std::string line = std::move(buffer);
+    line.clear();
+    for (std::string_view part : parts) line += part;
+    Write(level, line);
+    buffer = std::move(line);
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+    auto& sinks = Sinks();
+    if (sinks.empty()) return;
     // Texts often quote file contents; every sink gets valid UTF-8.
     std::string safe;
     if (!text::IsValidUtf8(text)) {
@@ -35,7 +51,6 @@ void Log::Write(LogLevel level, std::string_view text) {
         text = safe;
     }
     // Indexed, not iterated: a sink may remove itself while being called.
-    auto& sinks = Sinks();
     for (size_t i = 0; i < sinks.size(); ++i) sinks[i].sink(level, text);
 }
 

@@ -3,6 +3,7 @@
 // test capture). Texts reach the sinks unchanged when they are valid UTF-8, with
 // invalid bytes written as "\xNN" otherwise.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,26 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+
+    /// The pieces joined into one line, built only when some sink listens and then in a
+    /// buffer kept between lines: a line written every few seconds allocates nothing.
+    ///   Log::Message("Teleport ", commandName);
+    template <class... More>
+    static void Message(std::string_view a, std::string_view b, const More&... more) {
+        if (Listening()) WriteJoined(LogLevel::Message, {a, b, std::string_view(more)...});
+    }
+    template <class... More>
+    static void Warning(std::string_view a, std::string_view b, const More&... more) {
+        if (Listening()) WriteJoined(LogLevel::Warning, {a, b, std::string_view(more)...});
+    }
+    template <class... More>
+    static void Error(std::string_view a, std::string_view b, const More&... more) {
+        if (Listening()) WriteJoined(LogLevel::Error, {a, b, std::string_view(more)...});
+    }
+    static void WriteJoined(LogLevel level, std::initializer_list<std::string_view> parts);
+
+    /// True when some sink takes lines: a caller may skip building a text otherwise.
+    static bool Listening();
 
     /// Adds a sink; the returned id removes it again. Sinks are called in the order added.
     static int AddSink(Sink sink);

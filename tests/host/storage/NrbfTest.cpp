@@ -2,6 +2,8 @@
 // The game's records and Mono's bytes are tested in tests/flow/save and tests/interop.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "host/storage/NrbfStreams.h"
 #include "host/storage/NrbfTestRecords.h"
 #include "host/storage/nrbf/Nrbf.h"
@@ -262,6 +264,57 @@ TEST(NrbfReader, UnknownMembersCanBeSkippedOnRequest) {
             EXPECT_EQ(n.id, 5);
             EXPECT_TRUE(n.flag);
         }
+    }
+}
+
+// What a decode gives, as text: the status, and the record when it was read.
+std::string Outcome(const std::vector<std::uint8_t>& bytes) {
+    Node n;
+    std::vector<std::string> notes;
+    host::nrbf::ReadOptions options;
+    options.notes = &notes;
+    const auto status = DecodeNode(bytes, n, options);
+    std::string text = status.ToString();
+    for (const std::string& note : notes) text += "; " + note;
+    if (status) text += " id " + std::to_string(n.id) + (n == Sample() ? " sample" : " other");
+    return text;
+}
+
+// A fresh thread has seen no layout, so its decode takes the full path every time; a
+// warm thread reads streams of the usual form by the quick path. Both must agree, on
+// good streams and on every damaged one.
+TEST(NrbfReader, AWarmReadGivesWhatAColdReadGives) {
+    const auto good = host::nrbf::Encode(Sample(), kLib);
+    std::vector<std::vector<std::uint8_t>> streams = {good, ForeignNode().bytes};
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (std::uint8_t v : {0x00, 0x01, 0x09, 0xFF}) {
+            streams.push_back(good);
+            streams.back()[i] = v;
+        }
+    }
+    std::vector<std::string> cold(streams.size());
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        std::thread([&, i] { cold[i] = Outcome(streams[i]); }).join();
+    }
+    ASSERT_EQ(Outcome(good), cold[0]);  // warms this thread
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        ASSERT_EQ(Outcome(streams[i]), cold[i]) << "stream " << i;
+    }
+}
+
+TEST(NrbfReader, SkippedMembersAreNotedOnEveryRead) {
+    Stream s;
+    s.Header(1).Library(2).Class(1, "Leaf", {m::Int32("n"), m::Int32("ghost")}, 2);
+    s.I32(4).I32(5).End();
+    host::nrbf::ReadOptions skip;
+    skip.skipUnknownMembers = true;
+    for (int read = 0; read < 2; ++read) {
+        std::vector<std::string> notes;
+        skip.notes = &notes;
+        Leaf leaf;
+        ASSERT_TRUE(host::nrbf::Decode(s.bytes, leaf, skip));
+        EXPECT_EQ(leaf.n, 4);
+        EXPECT_EQ(notes, std::vector<std::string>{"'Leaf' member 'ghost' ignored"}) << read;
     }
 }
 

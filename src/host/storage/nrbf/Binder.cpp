@@ -210,6 +210,8 @@ private:
         if (meta.cached < 0) return;
         auto& bindings = g_.metaCache[static_cast<std::size_t>(meta.cached)].bindings;
         if (bindings.size() >= 4) return;
+        // A map that skips members is made anew each time, so that every read notes them.
+        if (std::find(map_.begin() + start, map_.end(), kSkip) != map_.end()) return;
         bindings.push_back({serial, flavour, options_.skipUnknownMembers,
                             std::vector<std::int16_t>(map_.begin() + start, map_.end())});
     }

@@ -1,5 +1,5 @@
-// The reader's entry points: parse the stream into a graph, then build the described
-// record from it.
+// The reader's entry points: a stream of the usual form is read straight into the
+// record; any other is parsed into a graph, and the described record built from that.
 #include "host/storage/nrbf/Graph.h"
 #include "host/storage/nrbf/Nrbf.h"
 #include "host/storage/nrbf/Schema.h"
@@ -8,9 +8,13 @@ namespace host::nrbf {
 
 StorageStatus Decode(std::span<const std::uint8_t> bytes, const ClassDesc& type, void* object,
                      const ReadOptions& options) {
+    Graph& graph = ThreadGraph();
+    if (const ClassDesc::ResetFn reset = type.reset()) {
+        if (FastDecode(bytes, type, object, options, graph)) return StorageStatus::Ok();
+        reset(object);
+    }
     const ClassDesc* roots[] = {&type};
     const SchemaLookup schema = SchemaSearch{roots};
-    Graph& graph = ThreadGraph();
     if (StorageStatus s = ParseGraph(bytes, options, schema, graph); !s) return s;
     return BindGraph(graph, type, object, options);
 }

@@ -30,8 +30,9 @@ std::optional<std::int32_t> EnumDesc::ValueOf(std::string_view name) const {
     return std::nullopt;
 }
 
-ClassDesc::ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag)
-    : name_(std::move(name)), members_(std::move(members)), typeTag_(typeTag) {
+ClassDesc::ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag,
+                     ResetFn reset)
+    : name_(std::move(name)), members_(std::move(members)), typeTag_(typeTag), reset_(reset) {
     static std::atomic<std::uint64_t> next{1};
     serial_ = next.fetch_add(1, std::memory_order_relaxed);
 }

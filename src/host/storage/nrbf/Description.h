@@ -73,6 +73,9 @@ struct ListOps {
     void (*clear)(void* list);
     void (*reserve)(void* list, std::size_t count);
     void* (*append)(void* list);  // adds a default-constructed element and returns it
+    /// Replaces the contents with `count` default-constructed elements; returns the first.
+    void* (*resize)(void* list, std::size_t count);
+    std::size_t elementSize;
 };
 
 class ClassDesc;
@@ -84,12 +87,19 @@ struct MemberDesc {
     const ClassDesc* classType = nullptr;  // Class: the member's class; List: the element class
     const EnumDesc* enumType = nullptr;    // Enum only
     const ListOps* listOps = nullptr;      // List only
+    /// Byte offset of the field in its object when `field` reaches a plain member (as
+    /// ClassBuilder's do), -1 otherwise; lets the reader store without a call.
+    std::int32_t offset = -1;
 };
 
 class ClassDesc {
 public:
+    using ResetFn = void (*)(void* object);
+
     /// `typeTag` identifies the C++ type (see TypeTag); it guards nested descriptions.
-    ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag = nullptr);
+    /// `reset`, when given, returns an object of the class to its default state.
+    ClassDesc(std::string name, std::vector<MemberDesc> members, const void* typeTag = nullptr,
+              ResetFn reset = nullptr);
 
     /// The class name on the wire (no namespace: the game's records are global).
     const std::string& name() const { return name_; }
@@ -100,12 +110,15 @@ public:
     /// Unique per constructed description (copies share it): lets caches recognise a
     /// description even when another one later occupies the same address.
     std::uint64_t serial() const { return serial_; }
+    /// Returns `object` to its default state; null when the description has no way to.
+    ResetFn reset() const { return reset_; }
 
 private:
     std::string name_;
     std::vector<MemberDesc> members_;
     const void* typeTag_;
     std::uint64_t serial_;
+    ResetFn reset_;
 };
 
 /// A distinct address per C++ type, without RTTI.
@@ -143,6 +156,13 @@ const ListOps* VectorOps() {
         [](void* v) { static_cast<std::vector<T>*>(v)->clear(); },
         [](void* v, std::size_t n) { static_cast<std::vector<T>*>(v)->reserve(n); },
         [](void* v) -> void* { return &static_cast<std::vector<T>*>(v)->emplace_back(); },
+        [](void* v, std::size_t n) -> void* {
+            auto& vec = *static_cast<std::vector<T>*>(v);
+            vec.clear();
+            vec.resize(n);
+            return vec.data();
+        },
+        sizeof(T),
     };
     return &ops;
 }
@@ -185,7 +205,20 @@ public:
         return *this;
     }
 
-    ClassDesc Build() { return ClassDesc(std::move(name_), std::move(members_), TypeTag<C>()); }
+    ClassDesc Build() {
+        ClassDesc::ResetFn reset = nullptr;
+        if constexpr (std::is_default_constructible_v<C> && std::is_move_assignable_v<C>) {
+            // The offsets are measured on a real object, through the accessors themselves.
+            const C probe{};
+            const auto* base = reinterpret_cast<const unsigned char*>(&probe);
+            for (MemberDesc& m : members_) {
+                m.offset = static_cast<std::int32_t>(
+                    static_cast<const unsigned char*>(m.field(&probe)) - base);
+            }
+            reset = [](void* object) { *static_cast<C*>(object) = C{}; };
+        }
+        return ClassDesc(std::move(name_), std::move(members_), TypeTag<C>(), reset);
+    }
 
 private:
     template <class F>

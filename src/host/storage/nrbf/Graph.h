@@ -135,6 +135,12 @@ StorageStatus ResolveIds(Graph& graph, std::int32_t rootId);
 StorageStatus BindGraph(Graph& graph, const ClassDesc& type, void* object,
                         const ReadOptions& options);
 
+/// Reads a stream of the usual form straight into `object` (see FastReader.cpp) and
+/// returns true; returns false, with `object` perhaps partly filled, for anything it does
+/// not take on, which the full reader then reads. Uses only `graph`'s layout cache.
+bool FastDecode(std::span<const std::uint8_t> bytes, const ClassDesc& type, void* object,
+                const ReadOptions& options, const Graph& graph);
+
 /// "System.Collections.Generic.List`1[[ObjSave, lib]]" -> "ObjSave"; empty when the
 /// name is not a List`1.
 std::string_view ListElementName(std::string_view listTypeName);

@@ -60,7 +60,8 @@ void Encode(const ClassDesc& type, const void* object, std::string_view library,
             std::vector<std::uint8_t>& out);
 
 /// Reads a stream whose root is a `type` into `object`, which should be in its default
-/// state (members absent from the file are left untouched). On failure `object` may be
+/// state (members absent from the file are left untouched; when `type` can reset its
+/// objects, the reader may do so before a second reading). On failure `object` may be
 /// partly filled; the status carries the reason and the byte offset.
 StorageStatus Decode(std::span<const std::uint8_t> bytes, const ClassDesc& type, void* object,
                      const ReadOptions& options = {});

@@ -126,6 +126,7 @@ private:
                        std::uint32_t& metaIndex);
     bool ParseMetadata(std::uint8_t code, std::size_t start, ClassMeta& meta);
     int FindCached(std::uint8_t code) const;
+    // False, with nothing consumed, when the layout cannot be taken from the cache.
     bool UseCached(std::uint32_t index, ClassMeta& meta);
 
     // Keeps the metadata just parsed (from `body` to here) for later streams.

@@ -17,9 +17,7 @@ bool Parser::ClassMetadata(std::uint8_t code, std::size_t start, std::int32_t& i
     if (!I32(id, "ClassInfo")) return false;
     const std::uint8_t* body = p_;
     const int cached = typed ? FindCached(code) : -1;
-    if (cached >= 0) {
-        if (!UseCached(static_cast<std::uint32_t>(cached), meta)) return false;
-    } else {
+    if (cached < 0 || !UseCached(static_cast<std::uint32_t>(cached), meta)) {
         librariesNamed_.clear();
         recordLibraries_ = true;
         metadataHasPending_ = false;
@@ -76,12 +74,10 @@ int Parser::FindCached(std::uint8_t code) const {
 
 bool Parser::UseCached(std::uint32_t index, ClassMeta& meta) {
     const CachedMeta& c = g_.metaCache[index];
-    for (std::int32_t library : c.libraries) {
-        if (libraries_.Find(library) == nullptr) {
-            return Fail(Pos(),
-                        "library id " + std::to_string(library) + " was not declared before use");
-        }
-    }
+    // A layout naming a library this stream has not declared is parsed anew, so that the
+    // error points where a first reading would.
+    for (std::int32_t library : c.libraries)
+        if (libraries_.Find(library) == nullptr) return false;
     meta.name = c.name;
     meta.firstMember = static_cast<std::uint32_t>(g_.members.size());
     meta.memberCount = static_cast<std::uint32_t>(c.members.size());

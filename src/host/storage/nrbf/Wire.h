@@ -69,12 +69,13 @@ const char* RecordName(std::uint8_t code);
 const char* BinaryTypeName(std::uint8_t code);
 const char* PrimitiveName(std::uint8_t code);
 
-/// Appends little-endian values to a byte vector. Writes go to raw memory that is
-/// reserved ahead; Finish() trims the vector to what was written.
+/// Writes little-endian values over a byte vector from its start. Writes go to memory
+/// sized ahead; Finish() trims the vector to what was written. The vector's old bytes
+/// are written over rather than cleared first, so refilling a buffer costs no fill.
 class ByteWriter {
 public:
     explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {
-        out_.resize(std::max<std::size_t>(out_.capacity(), 256));
+        out_.resize(std::max<std::size_t>(out_.size(), 256));
         p_ = out_.data();
         end_ = p_ + out_.size();
     }

@@ -159,7 +159,10 @@ private:
             meta = p.id;
             WriteClassHeader(*p.type, p.id);
         }
-        for (const MemberDesc& m : p.type->members()) WriteValue(m, m.field(p.object));
+        const auto* base = static_cast<const unsigned char*>(p.object);
+        for (const MemberDesc& m : p.type->members()) {
+            WriteValue(m, m.offset >= 0 ? base + m.offset : m.field(p.object));
+        }
     }
 
     // Writes the cached metadata of (type, flavour) and returns true, or returns false
@@ -349,8 +352,11 @@ private:
         w_.U8(kClass);
         w_.Lps(p.type->name());
         w_.I32(libraryId_);
-        for (std::size_t i = 0; i < size; ++i) {
-            WriteReference(Pending::Kind::Object, p.ops->at(p.object, i), p.type, nullptr);
+        if (size != 0) {
+            const auto* element = static_cast<const unsigned char*>(p.ops->at(p.object, 0));
+            for (std::size_t i = 0; i < size; ++i, element += p.ops->elementSize) {
+                WriteReference(Pending::Kind::Object, element, p.type, nullptr);
+            }
         }
         WriteNullRun(static_cast<std::int64_t>(capacity) - static_cast<std::int64_t>(size));
     }
@@ -386,7 +392,6 @@ private:
 
 void Encode(const ClassDesc& type, const void* object, std::string_view library,
             std::vector<std::uint8_t>& out) {
-    out.clear();
     thread_local WriterScratch scratch;
     Writer(library, out, scratch).Run(type, object);
     if (scratch.queue.capacity() > (1u << 14)) scratch = WriterScratch{};
