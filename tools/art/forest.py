@@ -207,6 +207,8 @@ def fence_gate():
 
 
 def shed():
+    """A plank cabin 4 x 3 m, walls 2.3 m, a pitched roof; a 1 x 2.1 m doorway in the -Z
+    wall centred on x = 0 (a `door` fits it, hinged at (-0.5, 0, -1.5))."""
     m = Mesh()
     w, d, h, t = 4.0, 3.0, 2.3, 0.1
     # Walls of vertical planks (slightly uneven), the door opening 1 m wide on -Z.
@@ -223,7 +225,7 @@ def shed():
 
     planks(-w / 2, -0.5, -d / 2, 0, h, -1)
     planks(0.5, w / 2, -d / 2, 0, h, -1)
-    m.add(span(-0.5, 2.0, -d / 2 - t / 2, 0.5, h, -d / 2 + t / 2))
+    m.add(span(-0.5, 2.1, -d / 2 - t / 2, 0.5, h, -d / 2 + t / 2))
     planks(-w / 2, w / 2, d / 2, 0, h, 1)
     for x in (-w / 2, w / 2):
         z = -d / 2
@@ -239,7 +241,7 @@ def shed():
         for z in (-d / 2, d / 2):
             m.add(box(0.16, h, 0.16, (x, h / 2, z)))
     for x in (-0.55, 0.55):
-        m.add(box(0.1, 2.05, 0.16, (x, 1.02, -d / 2)))
+        m.add(box(0.1, 2.1, 0.16, (x, 1.05, -d / 2)))
     # Roof: two slopes meeting over the middle, running along X.
     rise = 0.8
     slope = math.degrees(math.atan2(rise, d / 2))
