@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Shows the generated meshes in the game's own renderer, to judge them by eye.
 
-    python3 tools/art_gallery.py [--out DIR] [--dunmoor build/src/app/dunmoor] [VIEW...]
+    python3 tools/art_gallery.py [--out DIR] [--half] [--dunmoor build/src/app/dunmoor] [VIEW...]
 
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
@@ -220,9 +220,12 @@ def main(argv):
     out = "/tmp/art-gallery"
     dunmoor = os.path.join(ROOT, "build", "src", "app", "dunmoor")
     views = []
+    half = []
     it = iter(argv)
     for a in it:
-        if a == "--out":
+        if a == "--half":
+            half = ["--half"]
+        elif a == "--out":
             out = next(it)
         elif a == "--dunmoor":
             dunmoor = next(it)
@@ -257,7 +260,7 @@ def main(argv):
                             "--data-dir", os.path.join(scratch, "data")], env=env, check=False)
             png = os.path.join(out, "gallery-%s.png" % v)
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "ppm_to_png.py"), ppm,
-                            png], check=True)
+                            png] + half, check=True)
             print(png)
     finally:
         shutil.rmtree(scratch)
