@@ -201,8 +201,9 @@ def scene(view):
         objs.append(camera((0, 1.7, -2), (0, 0, 0)))
         pics = ["ui/player/icon_use.png", "ui/player/icon_done.png",
                 "ui/player/icon_mechanic.png", "ui/player/icon_mechanic_touch.png",
-                "ui/player/icon_mechanic_headset.png", "ui/player/icon_mechanic_notilt.png"]
-        kids = [image("Icon%d" % i, p, (-500 + i * 200, 120), (96, 96))
+                "ui/player/icon_mechanic_headset.png", "ui/player/icon_mechanic_notilt.png",
+                "ui/player/icon_save.png"]
+        kids = [image("Icon%d" % i, p, (-540 + i * 180, 120), (96, 96))
                 for i, p in enumerate(pics)]
         kids.append(image("Plate", "ui/player/stick_plate.png", (-420, -220), (220, 220)))
         kids.append(image("Knob", "ui/player/stick_knob.png", (-390, -200), (100, 100)))

@@ -102,6 +102,12 @@ def turn_arrows(cx, cy, r, w):
     return union(*parts)
 
 
+def flame(cx, cy, r, height):
+    """A teardrop standing on (cx, cy): round below, drawn up to a point."""
+    return union(*[circle(cx + 0.01 * math.sin(k * 0.5) * k / 12, cy - height * k / 12,
+                          r * (1 - k / 12) ** 0.8) for k in range(12)])
+
+
 def hand(cx, cy, s, w):
     """An open hand seen from the palm: four fingers, a thumb, the palm."""
     parts = [ellipse(cx, cy + 0.12 * s, 0.2 * s, 0.19 * s)]
@@ -282,6 +288,13 @@ def pictures():
                                                          ring(0.5, 0.5, 0.18, 0.015),
                                                          turn_arrows(0.5, 0.5, 0.36, 0.028)),
                                                    SEED + 6),
+        # The game being saved: a candle burning (for a level's save icon).
+        "ui/player/icon_save.png": paint(128, 128, [
+            (rect(0.5, 0.64, 0.12, 0.22, 0.02), BONE, 0.95, 0.03),
+            (rect(0.5, 0.88, 0.28, 0.04, 0.02), BONE, 0.95, 0.03),
+            (seg(0.5, 0.42, 0.5, 0.35, 0.012), INK, 1.0, 0.0),
+            (flame(0.5, 0.27, 0.075, 0.2), (0.95, 0.6, 0.25), 0.95, 0.0),
+            (flame(0.5, 0.28, 0.035, 0.1), (1.0, 0.92, 0.7), 0.95, 0.0)], SEED + 8),
         "ui/player/stick_plate.png": stick_plate(),
         "ui/player/stick_knob.png": stick_knob(),
         "ui/loading/skull.png": paint(256, 256, [(skull_shape(), BONE, 1.0, 0.012)], SEED + 7),
