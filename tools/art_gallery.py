@@ -6,7 +6,7 @@
 Writes gallery scenes into a scratch copy of content/ (links to the real folders, so the
 shipped content is untouched), runs each under a virtual display (xvfb-run) and saves
 DIR/gallery-VIEW.png. Views: forest, forest_far, trees, yard, buildings, hall, rooms, small,
-figure, ui, surfaces.
+figure, ui, surfaces, manor.
 """
 import json
 import os
@@ -141,6 +141,20 @@ def scene(view):
         objs.append(light("Lantern", (0, 1.6, -1), "Spot", (1.0, 0.85, 0.6), 2.0, 30,
                           rot=(8, 0, 0), angle=70))
         objs.append(camera((0, 1.7, -1.5 if view == "forest" else -4), (6, 0, 0)))
+    elif view == "manor":
+        settings = {"skybox": "materials/NightSky.json", "fog": True,
+                    "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082, 0.1],
+                    "fogDensity": 0.03, "ambientLight": [0.1, 0.11, 0.14]}
+        objs.append(item("Ground", "ground_plate", "Ground", (0, -0.05, 10)))
+        objs.append(parts("Manor", "manor", "Stone", (0, 0, 30), [
+            ("manor_roof", "Slate"), ("manor_windows", "Glass"),
+            ("manor_window_lit", "LampGlow")]))
+        for i, x in enumerate((-14, -9, 9, 15)):
+            objs.append(item("P%d" % i, "pine", "Needles", (x, 0, 12 + (i % 2) * 5)))
+        objs.append(item("Post", "post", "Wood", (3, 0, 8)))
+        objs.append(light("Moon", (0, 30, 0), "Directional", (0.6, 0.66, 0.85), 0.6, 100,
+                          rot=(30, 20, 0)))
+        objs.append(camera((0, 1.7, -4), (-10, 0, 0)))
     elif view in ("trees", "yard", "buildings"):
         settings = {"skybox": "materials/NightSky.json", "fog": True,
                     "fogMode": "exponentialSquared", "fogColor": [0.075, 0.082, 0.1],
@@ -233,7 +247,7 @@ def main(argv):
         else:
             views.append(a)
     views = views or ["forest", "forest_far", "trees", "yard", "buildings", "hall", "rooms",
-                      "small", "figure", "ui", "surfaces"]
+                      "small", "figure", "ui", "surfaces", "manor"]
     os.makedirs(out, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="art-gallery-")
     try:

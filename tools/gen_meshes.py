@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art
 import basic  # noqa: E402
 import figures  # noqa: E402
 import forest  # noqa: E402
+import manor  # noqa: E402
 import mansion  # noqa: E402
 from gltf import gltf_text  # noqa: E402
 from prefabs import PREFABS, prefab_text  # noqa: E402
@@ -29,7 +30,7 @@ GENERATOR = "dunmoor tools/gen_meshes.py"
 
 def meshes():
     out = {}
-    for module in (basic, forest, mansion, figures):
+    for module in (basic, forest, manor, mansion, figures):
         out.update(module.build())
     return out
 

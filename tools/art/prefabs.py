@@ -38,6 +38,10 @@ PREFABS = {
     "PictureFrame": ("picture_frame", "Wood", [("Picture", "picture", "Wallpaper", (0, 0, 0))]),
     "Dial": ("dial", "Dial", []),
     "Enemy": ("enemy", "Shroud", []),
+    # The house seen from its grounds; one window in the tower is lit.
+    "Manor": ("manor", "Stone", [("Roof", "manor_roof", "Slate", (0, 0, 0)),
+                                 ("Windows", "manor_windows", "Glass", (0, 0, 0)),
+                                 ("LitWindow", "manor_window_lit", "LampGlow", (0, 0, 0))]),
 }
 
 

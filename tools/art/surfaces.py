@@ -381,6 +381,27 @@ def ground(size):
     return at
 
 
+def slate(size):
+    """Roof slates in overlapping rows, each a little darker at its lower edge."""
+    n = fractal(181, size)
+    rnd = random.Random(182)
+    rows, cols = 8, 8
+    tone = [[rnd.uniform(0.75, 1.15) for _ in range(cols)] for _ in range(rows)]
+    rh, cw = size // rows, size // cols
+
+    def at(x, y):
+        r = y // rh
+        xs = (x + (cw // 2 if r % 2 else 0)) % size
+        c = xs // cw
+        fy = (y % rh) / rh
+        gap = xs % cw < 1
+        v = tone[r][c] * (0.7 + 0.3 * n(x, y)) * (1.0 - 0.35 * fy)
+        if gap:
+            v *= 0.4
+        return tint((0.2, 0.22, 0.25), v * 1.2) + (0.2 if gap else 1.0 - 0.6 * fy,)
+    return at
+
+
 # (name, size in pixels, normal-map strength, recipe maker)
 RECIPES = [
     ("stone", 256, 3.0, stone),
@@ -401,4 +422,5 @@ RECIPES = [
     ("leaves", 128, 3.0, leaves),
     ("books", 128, 1.5, books),
     ("dial", 64, 1.0, dial),
+    ("slate", 128, 3.0, slate),
 ]
