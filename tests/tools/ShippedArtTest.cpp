@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "host/core/AssetCache.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
+#include "host/render/MeshRenderer.h"
+#include "host/scenefile/SceneFiles.h"
+#include "support/EngineFixture.h"
 
 using namespace host;
 
@@ -83,6 +87,29 @@ TEST(ShippedArtTest, PlacedMeshesKeepTheirOriginsAndSizes) {
         EXPECT_NEAR(mesh->bounds().max().y, 0.0f, 0.02f) << name;
         EXPECT_LT(mesh->bounds().min().y, -0.5f) << name;
     }
+}
+
+// Each visual prefab builds, and every renderer in it has its mesh and its material.
+class ShippedArtPrefabTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedArtPrefabTest, EveryArtPrefabBuildsWithMeshesAndMaterials) {
+    AssetCache::Get().SetRoot(DUNMOOR_CONTENT_DIR);
+    int prefabs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent / "prefabs" / "art")) {
+        const std::string path = "prefabs/art/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        const size_t before = MeshRenderer::All().size();
+        std::string error;
+        ASSERT_NE(scenefile::InstantiatePrefab(DUNMOOR_CONTENT_DIR, path, nullptr, error), nullptr)
+            << error;
+        ASSERT_GT(MeshRenderer::All().size(), before);
+        ++prefabs;
+    }
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        EXPECT_NE(r->mesh, nullptr) << r->gameObject()->name();
+        EXPECT_NE(r->sharedMaterial, nullptr) << r->gameObject()->name();
+    }
+    EXPECT_GE(prefabs, 15);
 }
 
 }  // namespace
