@@ -174,6 +174,9 @@ def scene(view):
                     0.016], "fogDensity": 0.02, "ambientLight": [0.2, 0.18, 0.16]}
         objs.append(item("Floor", "floor_plate", "Wood", (0, -0.05, 10)))
         objs.append(item("Back", "cube", "Wallpaper", (0, 1.75, 6.5), scale=(14, 3.5, 0.2)))
+        for i in range(7):
+            objs.append(item("Wainscot%d" % i, "wainscot", "DarkWood", (-6 + 2 * i, 0, 6.4)))
+            objs.append(item("Cornice%d" % i, "cornice", "DarkWood", (-6 + 2 * i, 3.5, 6.4)))
         for i, (mesh, mat, x, z, extra) in enumerate(HALL if view == "hall" else ROOMS):
             objs.append(parts("M%d" % i, mesh, mat, (x, 0, z), extra))
         objs.append(light("Lamp", (0, 2.8, 1.5), "Point", (1.0, 0.85, 0.7), 1.4, 12))

@@ -483,8 +483,31 @@ def window_panes():
                 (-w / 2, h - 0.07, 0.0), (0, 0, -1))
 
 
+def wainscot():
+    """Panelling for the lower metre of a wall: a 2 m section along X (from -1 to 1, so
+    sections chain), its back at z = 0 against the wall, the panels facing -Z; a rail on
+    top and a skirting board at the foot."""
+    m = Mesh()
+    m.add(span(-1.0, 0.0, -0.02, 1.0, 1.0, 0.0))
+    m.add(panelled(-1.0, 1.0, 0.14, 0.92, -0.02, -0.012, 1, 3, border=0.06, gap=0.08))
+    m.add(span(-1.0, 0.0, -0.045, 1.0, 0.14, -0.02))
+    m.add(span(-1.0, 0.92, -0.05, 1.0, 1.0, -0.02))
+    m.add(span(-1.0, 0.985, -0.06, 1.0, 1.01, -0.02))
+    return m
+
+
+def cornice():
+    """A moulding for where a wall meets the ceiling: 2 m along X (from -1 to 1), its back
+    at z = 0 and its top at y = 0 (hang it at the ceiling's height)."""
+    m = Mesh()
+    for k, (depth, high) in enumerate(((0.03, 0.22), (0.06, 0.15), (0.09, 0.09), (0.12, 0.04))):
+        m.add(span(-1.0, -high, -depth, 1.0, -high + 0.05 + 0.02 * k, 0.0))
+    return m
+
+
 def build():
     return {
+        "wainscot": wainscot(), "cornice": cornice(),
         "door": door(), "door_handle": door_handle(), "door_frame": door_frame(),
         "stairs": stairs(), "table": table(), "chair": chair(), "bed": bed(),
         "bed_linen": bed_linen(), "wardrobe": wardrobe(), "bookshelf": bookshelf(),

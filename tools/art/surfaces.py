@@ -323,7 +323,7 @@ def wallpaper(size):
         motif = 1.0 if period * 0.18 < diamond < period * 0.24 else 0.0
         stripe = 1.0 if (x % period) in (0, 1) else 0.0
         stain = max(0.0, n(x, y) - 0.6) * 1.8
-        v = 0.72 + 0.2 * n((x * 2) % size, (y * 2) % size) - 0.45 * stain
+        v = 0.72 + 0.2 * n((x * 2) % size, (y * 2) % size) - 0.18 * stain
         col = mix((0.42, 0.36, 0.3), (0.6, 0.5, 0.35), 0.8 * motif + 0.5 * stripe)
         return tint(col, v) + (0.3 * motif + 0.2 * stripe,)
     return at
