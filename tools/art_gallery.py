@@ -62,6 +62,8 @@ FOREST = [  # mesh, material, x, z, extra parts
 TREES = [
     ("tree_oak", "Bark", -6, 8, [("tree_oak_leaves", "Leaves")]), ("pine", "Needles", 1, 7, []),
     ("dead_tree", "Bark", 6, 7, []), ("stump", "Bark", 3, 2, []), ("bush", "Leaves", -2, 2, []),
+    ("tree_oak_b", "Bark", 10, 14, [("tree_oak_b_leaves", "Leaves")]),
+    ("dead_tree_b", "Bark", -11, 12, []), ("grave_cross", "Wood", 1.5, 1.5, []),
 ]
 
 YARD = [

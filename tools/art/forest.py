@@ -57,8 +57,10 @@ def roots(rng, mesh, radius, count):
         mesh.add(tube(pts, [radius * 0.55, radius * 0.3, radius * 0.08], 6, caps=False))
 
 
-def tree_oak():
-    rng = random.Random(1701)
+def tree_oak(seed=1701):
+    """A gnarled oak about 8 m: a thick crooked trunk with roots, four limbs forking twice,
+    and (a second mesh) clumps of leaves at the outer branches."""
+    rng = random.Random(seed)
     bark, tips = Mesh(), []
     trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), 3.6, 6, 0.12)
     radii = [0.55, 0.46, 0.42, 0.4, 0.38, 0.36, 0.34]
@@ -70,18 +72,19 @@ def tree_oak():
         grow(rng, bark, tips, trunk[-1 - (k % 2)], d, rng.uniform(3.6, 4.6), 0.26, 2, 0.55,
              0.22, 0.02)
     leaves = Mesh()
-    lrng = random.Random(1702)
+    lrng = random.Random(seed + 1)
     for i, (p, d) in enumerate(tips):
         if p[1] < 3.5 or lrng.random() < 0.25:
             continue
         r = lrng.uniform(0.6, 1.0)
-        leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), 1703 + i, rough=0.6, subdiv=1,
+        leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), seed + 2 + i, rough=0.6, subdiv=1,
                         flat=False).moved(*add(p, (0, 0.15, 0))))
     return bark, leaves
 
 
-def dead_tree():
-    rng = random.Random(1811)
+def dead_tree(seed=1811):
+    """A dead tree, 5.5 m, its branches broken short."""
+    rng = random.Random(seed)
     bark, tips = Mesh(), []
     trunk = branch_path(rng, (0, 0, 0), (0.05, 1, 0), 5.5, 8, 0.07)
     radii = [0.34 * (1 - 0.8 * i / 8) for i in range(9)]
@@ -310,6 +313,15 @@ def gravestone():
     return m.rotated(rot_x(-4)).rotated(rot_z(3)).flat()
 
 
+def grave_cross():
+    """A leaning wooden cross for a grave, 1.1 m, the arms 0.5 m, facing -Z."""
+    m = Mesh()
+    m.add(box(0.08, 1.25, 0.06, (0, 0.47, 0)))
+    m.add(box(0.5, 0.07, 0.05, (0, 0.82, -0.005)))
+    m.add(box(0.04, 0.04, 0.052, (0, 0.82, -0.01)))
+    return m.rotated(rot_z(6)).rotated(rot_x(-5))
+
+
 def post():
     rng = random.Random(2603)
     m = Mesh()
@@ -322,13 +334,17 @@ def post():
 
 def build():
     oak, oak_leaves = tree_oak()
+    oak_b, oak_b_leaves = tree_oak(1751)
     well_stone, well_roof = well()
     swing_frame, swing_seat = swing()
     return {
         "tree_oak": oak,
         "tree_oak_leaves": oak_leaves,
+        "tree_oak_b": oak_b,
+        "tree_oak_b_leaves": oak_b_leaves,
         "pine": pine(),
         "dead_tree": dead_tree(),
+        "dead_tree_b": dead_tree(1861),
         "stump": stump(),
         "bush": bush(),
         "rock_a": rock(2801, (0.9, 0.6, 0.75), 0.35),
@@ -342,5 +358,6 @@ def build():
         "swing": swing_frame,
         "swing_seat": swing_seat,
         "gravestone": gravestone(),
+        "grave_cross": grave_cross(),
         "post": post(),
     }

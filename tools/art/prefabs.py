@@ -7,6 +7,7 @@ import json
 # name: (root mesh, material, [(child name, mesh, material, position), ...])
 PREFABS = {
     "Oak": ("tree_oak", "Bark", [("Leaves", "tree_oak_leaves", "Leaves", (0, 0, 0))]),
+    "OakB": ("tree_oak_b", "Bark", [("Leaves", "tree_oak_b_leaves", "Leaves", (0, 0, 0))]),
     "Pine": ("pine", "Needles", []),
     "Well": ("well", "Stone", [("Roof", "well_roof", "Wood", (0, 0, 0))]),
     # The seat's pivot is on the top beam.
