@@ -85,7 +85,7 @@ HALL = [
     ("grandfather_clock", "DarkWood", -1.2, 3.2, [("clock_face", "Plaster"),
                                                   ("clock_hands", "Iron"),
                                                   ("pendulum@0,1.45,-0.07", "Brass")]),
-    ("fireplace", "Brick", 0.6, 3.6, []),
+    ("fireplace", "Brick", 0.6, 3.6, [("fireplace_grate", "Iron"), ("fireplace_logs", "Bark")]),
     ("window", "Wood", 2.6, 3.8, [("window_panes", "Glass")]),
     ("bookshelf", "DarkWood", 4.0, 3.6, [("bookshelf_books", "Books")]),
     ("enemy", "Shroud", 1.6, 5.5, []),

@@ -294,6 +294,30 @@ def fireplace():
     return m
 
 
+def fireplace_grate():
+    """The iron grate in the fireplace's opening, and its soot-black back (in the
+    fireplace's frame)."""
+    m = Mesh()
+    m.add(span(-0.44, 0.05, 0.16, 0.44, 0.84, 0.17))
+    for x in (-0.25, 0.25):
+        m.add(box(0.03, 0.25, 0.03, (x, 0.17, -0.05)))
+    for k in range(6):
+        m.add(rod((-0.3 + k * 0.12, 0.26, -0.12), (-0.3 + k * 0.12, 0.3, 0.1), 0.008,
+                  segments=4))
+    m.add(rod((-0.32, 0.28, -0.12), (0.32, 0.28, -0.12), 0.01, segments=4))
+    return m
+
+
+def fireplace_logs():
+    """Two split logs and a third across them on the grate, for a fire."""
+    m = Mesh()
+    for a, b in (((-0.28, 0.33, -0.05), (0.2, 0.35, 0.08)), ((-0.2, 0.34, 0.07),
+                                                           (0.3, 0.33, -0.06)),
+                 ((-0.22, 0.43, 0.0), (0.24, 0.41, 0.02))):
+        m.add(rod(a, b, 0.05, 0.045, segments=7, uv_around=1))
+    return m
+
+
 def picture_frame():
     """0.6 x 0.8 m moulding, hung with its back at z = 0; see `picture` for the canvas."""
     m = Mesh()
@@ -514,7 +538,8 @@ def build():
         "bookshelf_books": bookshelf_books(), "drawer_chest": drawer_chest(),
         "drawer": drawer(), "grandfather_clock": grandfather_clock(),
         "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(),
-        "fireplace": fireplace(),
+        "fireplace": fireplace(), "fireplace_grate": fireplace_grate(),
+        "fireplace_logs": fireplace_logs(),
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
         "music_box": music_box(), "music_box_crank": music_box_crank(),
         "rocking_chair": rocking_chair(), "candle": candle(),

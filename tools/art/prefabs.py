@@ -26,6 +26,8 @@ PREFABS = {
         ("Drawer1", "drawer", "DarkWood", (0, 0.39, -0.2)),
         ("Drawer2", "drawer", "DarkWood", (0, 0.665, -0.2))]),
     "Bed": ("bed", "Wood", [("Linen", "bed_linen", "Cloth", (0, 0, 0))]),
+    "Fireplace": ("fireplace", "Brick", [("Grate", "fireplace_grate", "Iron", (0, 0, 0)),
+                                         ("Logs", "fireplace_logs", "Bark", (0, 0, 0))]),
     "Bookshelf": ("bookshelf", "DarkWood", [("Books", "bookshelf_books", "Books", (0, 0, 0))]),
     "Candle": ("candle", "Wax", [("Flame", "candle_flame", "LampGlow", (0, 0, 0))]),
     "Barrel": ("barrel", "Wood", [("Hoops", "barrel_hoops", "Iron", (0, 0, 0))]),
