@@ -103,8 +103,8 @@ ROOMS = [
 
 SMALL = [
     ("dial@0,0.35,0", "Dial", 0, 1, [], 1.0), ("key", "Brass", 0.5, 0.0, [], 3.0),
-    ("music_box", "DarkWood", -0.6, 0, [("music_box_crank", "Brass")], 1.5), ("candle", "Wax", -0.2, 0,
-                                                   [("candle_flame", "LampGlow")], 1.5),
+    ("music_box", "DarkWood", -0.6, 0, [("music_box_crank", "Brass")], 1.5),
+    ("candle", "Wax", -0.2, 0, [("candle_flame", "LampGlow")], 1.5),
     ("doll", "Cloth", 0.9, 0, [("doll_head", "Skin"), ("doll_eyes", "Shroud")], 1.2),
     ("picture_frame", "Wood", -0.8, 0.9, [("picture", "Wallpaper")], 1.0),
     ("chandelier", "Iron", 1.5, 0.4, [("chandelier_candles", "Wax"),
