@@ -4,7 +4,7 @@
 // bench/CMakeLists.txt), which takes the place of the C library's allocation
 // functions: malloc, calloc, realloc, memalign, aligned_alloc, posix_memalign, valloc
 // and pvalloc, and with them every form of operator new (the C++ library's all end
-// there), Bullet's, Detour's and any other library's allocations.
+// there), Detour's and any other library's allocations.
 #include <atomic>
 
 namespace bench_support {

@@ -106,10 +106,20 @@ bool BindComponentProperty(GameObject& go, std::string_view componentClass,
     bool found = false;
     for (PropertyResolver r : Resolvers())
         if ((found = r(*c, property, inner))) break;
-    if (found || ResolveField(*c, property, inner)) {
+    if (found) {
         // The component may be destroyed while the clip still plays.
         out = [ref, inner = std::move(inner)](float v) {
             if (ref.get()) inner(v);
+        };
+        return true;
+    }
+    if (ResolveField(*c, property, inner)) {
+        // A plain field is written behind the component's back: tell it.
+        out = [ref, inner = std::move(inner)](float v) {
+            if (Component* x = ref.get()) {
+                inner(v);
+                if (auto validate = x->type().hooks.onValidate) validate(*x);
+            }
         };
         return true;
     }

@@ -26,6 +26,9 @@ struct HookTable {
     using TriggerFn = void (*)(Component&, Collider&);
     Fn awake = nullptr, onEnable = nullptr, start = nullptr, update = nullptr,
        fixedUpdate = nullptr, lateUpdate = nullptr, onDisable = nullptr, onDestroy = nullptr;
+    /// A described field was written from outside the component's own code (an
+    /// animation curve), so a component that caches what its fields say can look again.
+    Fn onValidate = nullptr;
     TriggerFn triggerEnter = nullptr, triggerStay = nullptr, triggerExit = nullptr;
     BatchFn updateBatch = nullptr, fixedUpdateBatch = nullptr, lateUpdateBatch = nullptr;
 };
@@ -94,6 +97,8 @@ HookTable MakeHookTable() {
         h.onDisable = [](Component& c) { static_cast<T&>(c).OnDisable(); };
     if constexpr (requires(T & t) { t.OnDestroy(); })
         h.onDestroy = [](Component& c) { static_cast<T&>(c).OnDestroy(); };
+    if constexpr (requires(T & t) { t.OnValidate(); })
+        h.onValidate = [](Component& c) { static_cast<T&>(c).OnValidate(); };
     if constexpr (requires(T & t, Collider & o) { t.OnTriggerEnter(o); })
         h.triggerEnter = [](Component& c, Collider& o) { static_cast<T&>(c).OnTriggerEnter(o); };
     if constexpr (requires(T & t, Collider & o) { t.OnTriggerStay(o); })

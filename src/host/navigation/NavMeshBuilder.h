@@ -3,8 +3,9 @@
 // Pure and engine-free: the navigation service gathers the scene's geometry
 // and hands it here; tests and tools may feed triangles directly.
 //
-// Units are scene units (metres) and degrees. The result is one Detour tile
-// covering the bounds of the input.
+// Units are scene units (metres) and degrees. The result is a grid of square
+// Detour tiles over the bounds of the input, built in parallel on the machine's
+// cores; tiles with nothing walkable are left out.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct NavMeshBuildSettings {
     float cellSize = 0.2f;        ///< horizontal voxel size; smaller is finer and slower
     float cellHeight = 0.05f;     ///< vertical voxel size: the error of mesh heights
     float minRegionArea = 2.0f;   ///< islands smaller than this (square metres) are dropped
+    float tileSize = 100.0f;      ///< edge of a square tile; rounded to whole cells
 };
 
 /// A box in world space: centre, unit axes, half extents along them.
@@ -42,10 +44,9 @@ struct NavGeometry {
 };
 
 /// A volume whose polygons get an area of their own so they can be switched off
-/// later (a closed door). `area` is a Recast area id in 1..62.
+/// later (a closed door).
 struct NavCarveVolume {
     NavBox box;
-    uint8_t area = 1;
 };
 
 /// Area id of ordinary walkable polygons in the built data.
@@ -53,18 +54,45 @@ inline constexpr uint8_t kNavGroundArea = 63;
 /// Highest area id a carve volume may use.
 inline constexpr uint8_t kNavMaxCarveArea = 62;
 
-struct NavMeshBuildResult {
-    std::vector<unsigned char> data;  ///< Detour tile data; empty on failure
-    std::string error;                ///< why the build failed, when it did
-    bool fromCache = false;
-    double milliseconds = 0;  ///< time spent building (or loading)
+/// Where a carve volume went: its Recast area id and the tiles its footprint
+/// reaches (x0..x1, y0..y1). Ids are reused by volumes that share no tile, so
+/// (tile, area) names one volume; `area` is 0 when all 62 were taken in its tiles.
+struct NavCarvePlacement {
+    uint8_t area = 0;
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+    bool Covers(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    bool operator==(const NavCarvePlacement&) const = default;
 };
 
-/// Builds the mesh. Fails (empty data, `error` set) for empty input or when
-/// Recast finds nothing walkable.
+struct NavMeshBuildResult {
+    std::vector<std::vector<unsigned char>> tiles;  ///< Detour tile data; empty on failure
+    Vector3 origin{};                               ///< corner of tile (0, 0), lowest x and z
+    float tileWidth = 0;                            ///< edge of a tile in metres
+    int maxTilePolys = 0;                           ///< most polygons in one tile
+    int tileCount = 0;                      ///< tiles built (kept when `tiles` is handed on)
+    std::vector<NavCarvePlacement> carves;  ///< one per carve volume, in their order
+    std::string error;                      ///< why the build failed, when it did
+    bool fromCache = false;
+    double milliseconds = 0;  ///< time spent building (or loading)
+    bool ok() const { return tileCount > 0; }
+};
+
+/// Why `tiles` tiles holding up to `polysPerTile` polygons each cannot all be
+/// told apart by Detour's 32-bit polygon references; empty when they can.
+std::string NavReferenceBitsError(long long tiles, long long polysPerTile, float tileSize);
+
+/// Builds the mesh. Fails (no tiles, `error` set) for empty input, when Recast
+/// finds nothing walkable, or when the geometry needs more tiles or polygons
+/// than polygon references can address (the error names the setting to change).
 NavMeshBuildResult BuildNavMeshData(const NavGeometry& geometry,
                                     const std::vector<NavCarveVolume>& carves,
                                     const NavMeshBuildSettings& settings);
+
+/// The placement of each carve volume in the tile grid of `geometry`, as a
+/// build makes it (a mesh loaded from the cache gets it this way).
+std::vector<NavCarvePlacement> PlaceNavCarves(const NavGeometry& geometry,
+                                              const std::vector<NavCarveVolume>& carves,
+                                              const NavMeshBuildSettings& settings);
 
 /// A hash of everything that decides the built data (input, carves, settings).
 uint64_t NavMeshContentHash(const NavGeometry& geometry, const std::vector<NavCarveVolume>& carves,

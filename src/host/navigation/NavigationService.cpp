@@ -24,7 +24,12 @@ namespace {
 
 constexpr uint16_t kWalkFlag = 1;
 constexpr uint16_t kBlockedFlag = 2;
+// Nodes of the path search: enough for a chapter, and on larger levels up to
+// four per polygon (the search keeps one per side a polygon is entered from
+// across a tile border), within Detour's 16-bit node index, so that a path
+// across a level does not stop short for want of nodes.
 constexpr int kQueryNodes = 4096;
+constexpr int kMaxQueryNodes = 65535;
 // A carved obstacle still counts as standing where it was built within this distance.
 constexpr float kCarveTolerance = 0.05f;
 
@@ -132,13 +137,13 @@ private:
 
 class OverlapCollector : public dtPolyQuery {
 public:
-    explicit OverlapCollector(std::vector<uint8_t>& blocked) : blocked_(blocked) {}
-    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef*, int count) override {
-        for (int i = 0; i < count; ++i) blocked_[polys[i] - tile->polys] = 1;
+    explicit OverlapCollector(std::vector<uint32_t>& refs) : refs_(refs) {}
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        refs_.insert(refs_.end(), refs, refs + count);
     }
 
 private:
-    std::vector<uint8_t>& blocked_;
+    std::vector<uint32_t>& refs_;
 };
 
 }  // namespace
@@ -164,6 +169,8 @@ void NavigationService::Release() {
     query_ = nullptr;
     mesh_ = nullptr;
     carves_.clear();
+    carvedPolys_.clear();
+    shut_.clear();
     ++meshVersion_;
 }
 
@@ -187,11 +194,8 @@ NavGeometry NavigationService::GatherGeometry() const {
 // registration (creation) order, so the same scene gives the same areas and hash.
 void NavigationService::GatherCarves() {
     carves_.clear();
-    uint8_t area = 1;
-    for (const ObstacleEntry& e : obstacles_) {
-        if (area > kNavMaxCarveArea) break;
-        carves_.push_back({e.obstacle->WorldBox(), e.obstacle, area++});
-    }
+    for (const ObstacleEntry& e : obstacles_)
+        carves_.push_back({e.obstacle->WorldBox(), e.obstacle});
 }
 
 bool NavigationService::Rebuild() {
@@ -207,54 +211,115 @@ bool NavigationService::Build(const NavGeometry& geometry) {
     buildDue_ = false;
     GatherCarves();
     std::vector<NavCarveVolume> volumes;
-    for (const Carve& c : carves_) volumes.push_back({c.box, c.area});
+    for (const Carve& c : carves_) volumes.push_back({c.box});
     lastBuild_ = BuildNavMeshDataCached(geometry, volumes, settings_, cacheDir_);
-    if (lastBuild_.data.empty()) {
+    if (!lastBuild_.ok()) {
         carves_.clear();
         Warn();
         return false;
     }
-    auto* data = static_cast<unsigned char*>(dtAlloc(lastBuild_.data.size(), DT_ALLOC_PERM));
-    std::copy(lastBuild_.data.begin(), lastBuild_.data.end(), data);
     mesh_ = dtAllocNavMesh();
     query_ = dtAllocNavMeshQuery();
-    if (!mesh_ ||
-        dtStatusFailed(
-            mesh_->init(data, static_cast<int>(lastBuild_.data.size()), DT_TILE_FREE_DATA)) ||
-        !query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
-        if (!mesh_) dtFree(data);
+    dtNavMeshParams params{};
+    dtVcopy(params.orig, &lastBuild_.origin.x);
+    params.tileWidth = params.tileHeight = lastBuild_.tileWidth;
+    params.maxTiles = lastBuild_.tileCount;
+    params.maxPolys = lastBuild_.maxTilePolys;
+    bool ok = mesh_ && query_ && dtStatusSucceed(mesh_->init(&params));
+    // Detour owns the tiles from here on; the result keeps only its figures.
+    for (std::vector<unsigned char>& tile : lastBuild_.tiles) {
+        if (!ok) break;
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        std::copy(tile.begin(), tile.end(), data);
+        if (dtStatusFailed(mesh_->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0,
+                                          nullptr))) {
+            dtFree(data);
+            ok = false;
+        }
+        std::vector<unsigned char>().swap(tile);
+    }
+    lastBuild_.tiles.clear();
+    int polys = 0;
+    for (int t = 0; ok && t < mesh_->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(t);
+        if (tile && tile->header) polys += tile->header->polyCount;
+    }
+    const int nodes = std::clamp(4 * polys, kQueryNodes, kMaxQueryNodes);
+    if (!ok || dtStatusFailed(query_->init(mesh_, nodes))) {
         lastBuild_.error = "Detour refused the mesh data";
         Release();
         Warn();
         return false;
     }
+    CollectCarvedPolygons();
     obstaclesDirty_ = true;
     return true;
+}
+
+// The polygons of carve volumes, once per build. An area id names one volume
+// within a tile: the builder reuses ids only for volumes that share no tile.
+void NavigationService::CollectCarvedPolygons() {
+    carvedPolys_.clear();
+    const std::vector<NavCarvePlacement>& placed = lastBuild_.carves;
+    auto key = [](int x, int y, uint8_t area) {
+        return uint64_t(uint32_t(x)) << 36 | uint64_t(uint32_t(y)) << 8 | area;
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> owner;  // (tile, area) -> carve
+    for (size_t c = 0; c < carves_.size() && c < placed.size(); ++c) {
+        const NavCarvePlacement& p = placed[c];
+        carves_[c].placed = p.area != 0;
+        if (p.area == 0) continue;
+        for (int y = p.y0; y <= p.y1; ++y)
+            for (int x = p.x0; x <= p.x1; ++x)
+                owner.push_back({key(x, y, p.area), static_cast<uint32_t>(c)});
+    }
+    std::sort(owner.begin(), owner.end());
+    const dtNavMesh& mesh = *mesh_;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const uint8_t area = tile->polys[i].getArea();
+            if (area == kNavGroundArea) continue;
+            const uint64_t k = key(tile->header->x, tile->header->y, area);
+            auto it =
+                std::lower_bound(owner.begin(), owner.end(), std::pair<uint64_t, uint32_t>{k, 0});
+            if (it != owner.end() && it->first == k)
+                carvedPolys_.push_back({base | static_cast<dtPolyRef>(i), it->second});
+        }
+    }
 }
 
 void NavigationService::Warn() const {
     // Menus and loading screens have no walkable geometry and need none.
     if (!FindObjectOfType<NavMeshAgent>(true)) return;
     const std::string scene = Engine::Current().activeScene().name;
-    Log::Warning("Navigation: scene '" + scene + "' has no walkable geometry; agents stand still");
+    if (lastBuild_.error == "no walkable geometry" || lastBuild_.error.empty())
+        Log::Warning("Navigation: scene '" + scene +
+                     "' has no walkable geometry; agents stand still");
+    else
+        Log::Warning("Navigation: scene '" + scene + "' has no mesh: " + lastBuild_.error +
+                     "; agents stand still");
 }
 
-void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint8_t>& blocked) const {
+void NavigationService::BlockOverlapping(const NavBox& box, std::vector<uint32_t>& shut) const {
     float c[3], h[3];
     BoxBounds(box, settings_.agentRadius, c, h);
     h[1] += settings_.agentMaxClimb;
     dtQueryFilter all;  // every polygon, blocked or not
-    OverlapCollector collect(blocked);
+    OverlapCollector collect(shut);
     query_->queryPolygons(c, h, &all, &collect);
 }
 
+// Works out which polygons enabled obstacles shut, and changes the flags of
+// those whose state differs from last time only, whatever the mesh's size.
 void NavigationService::ApplyObstacles() {
     obstaclesDirty_ = false;
-    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
-    if (!tile || !tile->header) return;
-    uint64_t blockedAreas = 0;
-    std::vector<uint8_t>& blocked = blockedScratch_;
-    blocked.assign(tile->header->polyCount, 0);
+    std::vector<uint8_t>& carveShut = carveShutScratch_;
+    carveShut.assign(carves_.size(), 0);
+    std::vector<uint32_t>& shut = shutScratch_;
+    shut.clear();
     for (ObstacleEntry& e : obstacles_) {
         NavMeshObstacle* o = e.obstacle;
         if (!o->isActiveAndEnabled()) continue;
@@ -262,17 +327,19 @@ void NavigationService::ApplyObstacles() {
         e.applied = box;
         auto carve = std::find_if(carves_.begin(), carves_.end(),
                                   [o](const Carve& c) { return c.obstacle == o; });
-        if (carve != carves_.end() && SameBox(carve->box, box, kCarveTolerance))
-            blockedAreas |= uint64_t{1} << carve->area;
+        if (carve != carves_.end() && carve->placed && SameBox(carve->box, box, kCarveTolerance))
+            carveShut[carve - carves_.begin()] = 1;
         else
-            BlockOverlapping(box, blocked);
+            BlockOverlapping(box, shut);
     }
-    const dtPolyRef base = mesh_->getPolyRefBase(tile);
-    for (int i = 0; i < tile->header->polyCount; ++i) {
-        const bool shut = blocked[i] || (blockedAreas >> tile->polys[i].getArea() & 1);
-        mesh_->setPolyFlags(base | static_cast<dtPolyRef>(i),
-                            shut ? kWalkFlag | kBlockedFlag : kWalkFlag);
-    }
+    for (const CarvedPoly& p : carvedPolys_)
+        if (carveShut[p.carve]) shut.push_back(p.ref);
+    std::sort(shut.begin(), shut.end());
+    shut.erase(std::unique(shut.begin(), shut.end()), shut.end());
+    for (uint32_t ref : shut_)
+        if (!std::binary_search(shut.begin(), shut.end(), ref)) mesh_->setPolyFlags(ref, kWalkFlag);
+    for (uint32_t ref : shut) mesh_->setPolyFlags(ref, kWalkFlag | kBlockedFlag);
+    shut_.swap(shut);
     ++meshVersion_;
 }
 

@@ -84,7 +84,11 @@ private:
     struct Carve {
         NavBox box;
         NavMeshObstacle* obstacle;
-        uint8_t area;
+        bool placed = false;  ///< got polygons of its own at the build
+    };
+    struct CarvedPoly {
+        uint32_t ref;
+        uint32_t carve;  ///< index in carves_
     };
     struct ObstacleEntry {
         NavMeshObstacle* obstacle;
@@ -95,8 +99,9 @@ private:
     bool Build(const NavGeometry& geometry);
     NavGeometry GatherGeometry() const;
     void GatherCarves();
+    void CollectCarvedPolygons();
     void ApplyObstacles();
-    void BlockOverlapping(const NavBox& box, std::vector<uint8_t>& blocked) const;
+    void BlockOverlapping(const NavBox& box, std::vector<uint32_t>& shut) const;
     void Warn() const;
 
     NavMeshBuildSettings settings_;
@@ -108,7 +113,10 @@ private:
     std::vector<Carve> carves_;
     std::vector<NavMeshAgent*> agents_;
     std::vector<ObstacleEntry> obstacles_;
-    std::vector<uint8_t> blockedScratch_;  ///< per polygon, kept to spare allocations
+    std::vector<CarvedPoly> carvedPolys_;    ///< polygons of carve areas, from the build
+    std::vector<uint32_t> shut_;             ///< polygons shut now, sorted
+    std::vector<uint32_t> shutScratch_;      ///< the next shut set, kept to spare allocations
+    std::vector<uint8_t> carveShutScratch_;  ///< per carve: shut now
     bool buildDue_ = true;
     bool obstaclesDirty_ = true;
     uint32_t meshVersion_ = 1;

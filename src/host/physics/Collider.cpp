@@ -33,6 +33,14 @@ void Collider::OnDisable() {
     if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->Remove(*this);
 }
 
+void Collider::OnValidate() {
+    if (world_) world_->MarkFieldsWritten(*this);
+}
+
+void Collider::PoseWatch::OnWorldPoseChanged() {
+    owner->world_->MarkMoved(*owner);
+}
+
 void Collider::MarkChanged() {
     if (slot_ < 0 || !Engine::HasCurrent()) return;
     if (auto* world = Engine::Current().FindService<PhysicsWorld>()) world->MarkChanged(*this);

@@ -6,14 +6,16 @@
 // are computed for it once per physics step. Its world shape follows the
 // object's transform (position, rotation, lossy scale) at every physics step,
 // and at once after it is enabled or one of its fields is changed through a
-// setter. Changes made to fields directly (scene data, debug views) and moves of
-// the transform are picked up at the next physics step.
+// setter. Moves of the transform (or of a parent) and fields written by animation
+// curves are picked up at the next physics step; scene data is read when the
+// collider is enabled.
 //
 // Units are scene units (metres) and degrees; `center` is in the object's local
 // space and is scaled with the object.
 #include <cstdint>
 
 #include "host/core/Component.h"
+#include "host/core/Transform.h"
 #include "host/math/Vector.h"
 #include "host/physics/Bounds.h"
 #include "host/physics/WorldShape.h"
@@ -56,6 +58,8 @@ public:
     // Hooks: a collider joins the physics world while it is enabled and active.
     void OnEnable();
     void OnDisable();
+    /// A field was written from outside the setters (an animation curve).
+    void OnValidate();
 
     /// What the shape is made of, in local units before scaling; the physics
     /// world compares it step to step to notice size changes.
@@ -77,8 +81,16 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Tells the world that the transform (or a parent) moved, while registered.
+    struct PoseWatch final : TransformWatcher {
+        Collider* owner;
+        explicit PoseWatch(Collider* c) : owner(c) {}
+        void OnWorldPoseChanged() override;
+    };
     ColliderKind kind_;
-    int32_t slot_ = -1;  ///< index in the physics world while registered
+    int32_t slot_ = -1;              ///< index in the physics world while registered
+    PhysicsWorld* world_ = nullptr;  ///< the world it is registered with
+    PoseWatch poseWatch_{this};
 };
 
 }  // namespace host

@@ -1,7 +1,5 @@
 #include "host/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -23,22 +21,7 @@ namespace {
 // Rays longer than this are cut to it (an infinite ray has no end point for the tree).
 constexpr float kLongestRay = 1.0e6f;
 
-btVector3 ToBt(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-
 enum class ContactEvent : uint8_t { Enter, Stay, Exit };
-
-// Hashes the local versions up the parent chain: it changes whenever the
-// collider's world pose may have changed (a move of any ancestor, a re-parenting).
-uint64_t PoseStamp(const Transform* t) {
-    uint64_t h = 1469598103934665603ull;
-    for (; t; t = t->parent()) {
-        h = (h ^ t->version()) * 1099511628211ull;
-        h = (h ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
-    }
-    return h;
-}
 
 std::string Describe(Vector3 v) {
     char buf[96];
@@ -49,18 +32,18 @@ std::string Describe(Vector3 v) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // What the step reads for every collider, in one flat array indexed by slot so
-    // that the sync pass runs through memory in order.
+    // What the step and the queries read of every collider, in one flat array
+    // indexed by slot.
     struct Slot {
         Collider* collider = nullptr;  // null while the slot is free
-        const Transform* transform = nullptr;
         GameObject* object = nullptr;
         const void* body = nullptr;  // attached rigid body or the controller itself
-        uint64_t poseStamp = 0;
         Collider::ShapeKey key{};
         uint32_t generation = 0;
         bool trigger = false;
         bool synced = false;
+        bool moved = false;  // listed in `moved`, waiting for the next sync
+        bool posed = false;  // ... because its world pose changed
     };
     // A trigger contact between slots a < b; each side remembers whether it has
     // been told of the contact, so that it never hears an exit without an enter.
@@ -78,17 +61,12 @@ struct PhysicsWorld::Impl {
         bool toldA, toldB;  // exits: which sides heard the enter
     };
 
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
-    btEmptyShape placeholder;  // the exact shapes are ours; Bullet keeps their boxes
-
     std::vector<Slot> slots;
     std::vector<WorldShape> shapes;  // per slot, as of the last sync
-    // Bullet keeps pointers to its objects, so each lives on its own.
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<int32_t> freeSlots;
+    // Slots whose transform or fields changed since their last sync, in the order
+    // they were told; a sync takes them in slot order.
+    std::vector<int32_t> moved;
     std::vector<int32_t> triggers;  // trigger slots, ascending
     QueryTree tree;                 // answers the queries (see QueryTree.h)
     std::vector<Contact> contacts, nextContacts;
@@ -96,14 +74,12 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     bool bodiesChanged = false;
     bool triggersChanged = false;
-    size_t addedSinceRebuild = 0;
     int dispatchDepth = 0;
 
     Impl() {
-        broadphase.m_deferedcollide = true;  // no pair cache: contacts are found per trigger
         slots.reserve(256);
         shapes.reserve(256);
-        objects.reserve(256);
+        moved.reserve(256);
         contacts.reserve(256);
         nextContacts.reserve(256);
         found.reserve(256);
@@ -111,11 +87,22 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].collider) {
-                world.removeCollisionObject(objects[i].get());
-                slots[i].collider->slot_ = -1;
-            }
+        for (Slot& s : slots)
+            if (s.collider) Forget(*s.collider);
+    }
+
+    static void Forget(Collider& c) {
+        c.transform()->RemoveWatcher(c.poseWatch_);
+        c.slot_ = -1;
+        c.world_ = nullptr;
+    }
+
+    void Moved(int32_t i, bool pose) {
+        Slot& s = slots[static_cast<size_t>(i)];
+        s.posed |= pose;
+        if (s.moved) return;
+        s.moved = true;
+        moved.push_back(i);
     }
 
     bool Live(int32_t i, uint32_t gen) const {
@@ -140,8 +127,8 @@ struct PhysicsWorld::Impl {
         bool trigger = c.isTrigger();
         if (!s.synced || trigger != s.trigger) triggersChanged = true;
         s.key = key;
-        s.poseStamp = PoseStamp(s.transform);
         s.trigger = trigger;
+        s.moved = s.posed = false;
         WorldShape& shape = shapes[static_cast<size_t>(i)];
         shape = c.ComputeWorldShape();
         if (s.synced)
@@ -149,35 +136,29 @@ struct PhysicsWorld::Impl {
         else
             tree.Insert(i, shape);
         s.synced = true;
-        Bounds b = shape.bounds();
-        btTransform xf;
-        xf.setIdentity();
-        xf.setOrigin(ToBt(shape.center));
-        btCollisionObject& object = *objects[static_cast<size_t>(i)];
-        object.setWorldTransform(xf);
-        broadphase.setAabb(object.getBroadphaseHandle(), ToBt(b.min()), ToBt(b.max()), &dispatcher);
     }
 
     void Sync() {
-        // Colliders added one by one (a scene load) leave a loose tree: rebuild it once.
-        if (addedSinceRebuild > 64 && addedSinceRebuild * 8 > slots.size()) {
-            broadphase.optimize();
-            addedSinceRebuild = 0;
-        }
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            // The colliders and transforms lie all over the heap: ask for them early.
-            if (i + kAhead < slots.size() && slots[i + kAhead].collider) {
-                __builtin_prefetch(slots[i + kAhead].collider);
-                __builtin_prefetch(slots[i + kAhead].transform);
+        // Only what moved or changed is read again; slot order keeps the refreshes
+        // (and so the query tree) independent of the order the changes came in.
+        if (!moved.empty()) {
+            std::sort(moved.begin(), moved.end());
+            // By index: a warning's listeners run in the middle and might move something.
+            const size_t count = moved.size();
+            for (size_t k = 0; k < count; ++k) {
+                const int32_t i = moved[k];
+                const Slot& s = slots[static_cast<size_t>(i)];
+                // Refreshed meanwhile (a setter), or removed and the slot reused.
+                if (!s.collider || !s.moved) continue;
+                const Collider& c = *s.collider;
+                // Fields written from outside count only when they differ.
+                if (!s.posed && s.trigger == c.isTrigger() && s.key == c.shapeKey()) {
+                    slots[static_cast<size_t>(i)].moved = false;
+                    continue;
+                }
+                Refresh(i);
             }
-            const Slot& s = slots[i];
-            if (!s.collider) continue;
-            const Collider& c = *s.collider;
-            if (s.poseStamp == PoseStamp(s.transform) && s.trigger == c.isTrigger() &&
-                s.key == c.shapeKey())
-                continue;
-            Refresh(static_cast<int32_t>(i));
+            moved.erase(moved.begin(), moved.begin() + static_cast<ptrdiff_t>(count));
         }
         if (bodiesChanged) {
             bodiesChanged = false;
@@ -354,23 +335,17 @@ void PhysicsWorld::Add(Collider& c) {
         index = static_cast<int32_t>(m.slots.size());
         m.slots.emplace_back();
         m.shapes.emplace_back();
-        m.objects.push_back(std::make_unique<btCollisionObject>());
     }
     Impl::Slot& s = m.slots[static_cast<size_t>(index)];
     s.collider = &c;
-    s.transform = c.transform();
     s.object = c.gameObject();
     ++s.generation;
     s.synced = false;
+    s.moved = s.posed = false;
     s.body = Impl::BodyOf(c);
-    btCollisionObject& object = *m.objects[static_cast<size_t>(index)];
-    object.setCollisionShape(&m.placeholder);
-    object.setUserIndex(index);
-    object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    // Group 1, mask 0: the broadphase keeps no pairs.
-    m.world.addCollisionObject(&object, 1, 0);
     c.slot_ = index;
-    ++m.addedSinceRebuild;
+    c.world_ = this;
+    c.transform()->AddWatcher(c.poseWatch_);
     m.Refresh(index);
 }
 
@@ -380,18 +355,25 @@ void PhysicsWorld::Remove(Collider& c) {
     int32_t index = c.slot_;
     m.EndContactsOf(index);
     Impl::Slot& s = m.slots[static_cast<size_t>(index)];
-    m.world.removeCollisionObject(m.objects[static_cast<size_t>(index)].get());
     m.tree.Erase(index);
     if (s.trigger) m.triggersChanged = true;
     s.collider = nullptr;
-    s.transform = nullptr;
     s.object = nullptr;
-    c.slot_ = -1;
+    s.moved = s.posed = false;
+    Impl::Forget(c);
     m.freeSlots.push_back(index);
 }
 
 void PhysicsWorld::MarkChanged(Collider& c) {
     if (c.slot_ >= 0) impl_->Refresh(c.slot_);
+}
+
+void PhysicsWorld::MarkMoved(Collider& c) {
+    if (c.slot_ >= 0) impl_->Moved(c.slot_, true);
+}
+
+void PhysicsWorld::MarkFieldsWritten(Collider& c) {
+    if (c.slot_ >= 0) impl_->Moved(c.slot_, false);
 }
 
 void PhysicsWorld::MarkBodiesChanged() {

@@ -1,9 +1,11 @@
 #pragma once
-// The physics facility: owns Bullet's collision world (one collision object per
-// registered collider, kept in its dynamic AABB tree), moves the colliders with
-// their transforms once per physics step, reports trigger contacts, and answers
-// ray and overlap queries with exact shape tests.
+// The physics facility: keeps every registered collider's world shape in one
+// query tree, moves the colliders whose transforms changed once per physics step,
+// reports trigger contacts, and answers ray and overlap queries with exact shape
+// tests.
 //
+// A step costs what moved and what touches the triggers, not the size of the
+// level: transforms tell the world when a collider's pose changes (a moved list).
 // A steady physics step (no collider added, removed or resized) allocates nothing.
 #include <cstdint>
 #include <memory>
@@ -32,7 +34,7 @@ public:
     /// One physics step: every collider follows its transform, then trigger
     /// contacts are computed and sent (enter, stay, exit).
     void Step();
-    /// Every collider follows its transform now.
+    /// Every collider follows its transform now (those that moved are refreshed).
     void SyncTransforms();
 
     // --- queries (see Physics.h for the rules) -----------------------------------------
@@ -59,6 +61,11 @@ public:
     void Remove(Collider& c);
     /// The collider's fields changed: refresh it before the next query.
     void MarkChanged(Collider& c);
+    /// The collider's world pose may have changed: refresh it at the next sync.
+    void MarkMoved(Collider& c);
+    /// Fields of the collider were written from outside (an animation curve):
+    /// compare them at the next sync.
+    void MarkFieldsWritten(Collider& c);
     /// A rigid body or character controller came or went: re-read attachments.
     void MarkBodiesChanged();
     /// The collider's shape as of the last sync (its current shape when not registered).

@@ -1,8 +1,8 @@
 #pragma once
 // A flat bounding-volume hierarchy over the colliders' world boxes, for ray casts
-// and box look-ups. Bullet's tree allocates each node on its own, so a query
-// walking it misses the cache at almost every step; here nodes, item boxes and
-// the exact shapes lie in arrays in tree order.
+// and box look-ups. A tree that allocates each node on its own misses the cache at
+// almost every step of a query; here nodes, item boxes and the exact shapes lie in
+// arrays in tree order.
 //
 // Items are named by the physics world's slot numbers. A moved item is refitted
 // in place (its leaf and the boxes above it, at the next query); new items wait in

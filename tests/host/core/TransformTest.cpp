@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "support/EngineFixture.h"
 
@@ -69,6 +71,83 @@ TEST_F(TransformTest, HierarchyLookAtAndRotateAround) {
     EXPECT_EQ(parent->transform()->Find("c"), child->transform());
     EXPECT_EQ(parent->transform()->GetChild(0), child->transform());
     EXPECT_EQ(parent->transform()->GetChild(1), nullptr);
+}
+
+// The world pose composed afresh from the local values, in the order the
+// transforms compose it: cached world values must equal it bit for bit.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+Pose Composed(const Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    Pose up = Composed(*t.parent());
+    return {t.parent()->TransformPoint(t.localPosition()), up.rotation * t.localRotation(),
+            Vector3::Scale(up.scale, t.localScale())};
+}
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = engine.CreateObject("mid", root->transform());
+    GameObject* leaf = engine.CreateObject("leaf", mid->transform());
+    GameObject* other = GameObject::Create("other");
+    Transform* r = root->transform();
+    Transform* m = mid->transform();
+    Transform* l = leaf->transform();
+    Transform* o = other->transform();
+    r->SetPosition({1, 2, 3});
+    m->SetLocalPosition({0, 1, 2});
+    m->SetLocalEulerAngles({0, 30, 0});
+    l->SetLocalPosition({0.5f, 0, 1});
+    o->SetPosition({-4, 0, 7});
+    o->SetEulerAngles({10, 0, 20});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the root moves",
+         [&] {
+             r->SetPosition({5, 0, -2});
+         }},
+        {"the root turns",
+         [&] {
+             r->Rotate({0, 45, 0});
+         }},
+        {"the middle is scaled",
+         [&] {
+             m->SetLocalScale({2, 0.5f, 3});
+         }},
+        {"the root is scaled",
+         [&] {
+             r->SetLocalScale({-1, 1, 2});
+         }},
+        {"the middle moves under another parent",
+         [&] { m->SetParent(o, /*worldPositionStays=*/false); }},
+        {"the other parent moves",
+         [&] {
+             o->Translate({1, 1, 1});
+         }},
+        {"the middle goes back, keeping its world pose", [&] { m->SetParent(r, true); }},
+        {"the middle becomes a root", [&] { m->SetParent(nullptr, false); }},
+        {"the root middle goes under a parent as it is", [&] { m->SetParent(o, false); }},
+        {"the leaf moves between", [&] { l->SetParent(o, true); }},
+        {"the leaf itself turns", [&] { l->SetLocalRotation(Quaternion::Euler(5, 6, 7)); }},
+    };
+    for (auto& [what, change] : changes) {
+        // Read everything first, so that the values are cached when the change comes.
+        for (Transform* t : {r, m, l, o}) t->position(), t->rotation(), t->lossyScale();
+        change();
+        for (Transform* t : {l, m, o, r}) {  // leaf first: it must not read a stale parent
+            Pose want = Composed(*t);
+            EXPECT_TRUE(Same(t->position(), want.position)) << what << ": " << t->name();
+            EXPECT_TRUE(Same(t->rotation(), want.rotation)) << what << ": " << t->name();
+            EXPECT_TRUE(Same(t->lossyScale(), want.scale)) << what << ": " << t->name();
+        }
+    }
 }
 
 TEST(CurveTest, HermiteEvaluation) {

@@ -43,8 +43,8 @@ TEST(NavMeshBuilder, BoxTopIsWalkableInAnyOrientation) {
         const NavGeometry g = Floor(Quaternion::Euler(c.euler), c.size);
         EXPECT_EQ(36u, g.indices.size());
         NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
-        EXPECT_FALSE(res.data.empty())
-            << c.euler.x << "," << c.euler.y << "," << c.euler.z << ": " << res.error;
+        EXPECT_TRUE(res.ok()) << c.euler.x << "," << c.euler.y << "," << c.euler.z << ": "
+                              << res.error;
     }
 }
 
@@ -57,41 +57,58 @@ TEST(NavMeshBuilder, SlopesSteeperThanTheLimitAreNotWalkable) {
         NavGeometry g;
         g.AddBox(Turned({0, 0, 0}, {8, 0.05f, 8}, Quaternion::Euler(0, 0, c.degrees)));
         NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
-        EXPECT_EQ(c.walkable, !res.data.empty()) << c.degrees << " degrees: " << res.error;
+        EXPECT_EQ(c.walkable, res.ok()) << c.degrees << " degrees: " << res.error;
     }
 }
 
-TEST(NavMeshBuilder, EmptyInputFailsWithReason) {
-    NavMeshBuildResult res = BuildNavMeshData(NavGeometry{}, {}, NavMeshBuildSettings{});
-    EXPECT_TRUE(res.data.empty());
-    EXPECT_EQ("no walkable geometry", res.error);
+TEST(NavMeshBuilder, InputWithNothingWalkableFailsWithReason) {
+    NavGeometry panel;  // upright and of no thickness: no extent in x at all
+    NavBox b;
+    b.half = {0, 1, 3};
+    panel.AddBox(b);
+    for (const NavGeometry& g : {NavGeometry{}, panel}) {
+        NavMeshBuildResult res = BuildNavMeshData(g, {}, NavMeshBuildSettings{});
+        EXPECT_FALSE(res.ok());
+        EXPECT_EQ("no walkable geometry", res.error);
+    }
 }
 
 TEST(NavMeshBuilder, CacheReturnsTheSameDataAndMissesOnOtherContent) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(testing::TempDir()) / "dunmoor-navcache-test";
     fs::remove_all(dir);
-    const NavMeshBuildSettings s;
+    NavMeshBuildSettings s;
+    s.tileSize = 4;  // 3 x 3 tiles, each stored
     const NavGeometry g = Floor();
+    NavBox door;
+    door.half = {0.1f, 1, 0.7f};
+    const std::vector<NavCarveVolume> carves = {{door}};
 
-    NavMeshBuildResult first = BuildNavMeshDataCached(g, {}, s, dir.string());
-    ASSERT_FALSE(first.data.empty());
+    NavMeshBuildResult first = BuildNavMeshDataCached(g, carves, s, dir.string());
+    ASSERT_TRUE(first.ok());
     EXPECT_FALSE(first.fromCache);
-    NavMeshBuildResult again = BuildNavMeshDataCached(g, {}, s, dir.string());
+    NavMeshBuildResult again = BuildNavMeshDataCached(g, carves, s, dir.string());
     EXPECT_TRUE(again.fromCache);
-    EXPECT_EQ(first.data, again.data);
+    EXPECT_EQ(9, again.tileCount);
+    EXPECT_EQ(first.tiles, again.tiles);
+    EXPECT_EQ(first.origin, again.origin);
+    EXPECT_EQ(first.tileWidth, again.tileWidth);
+    EXPECT_EQ(first.maxTilePolys, again.maxTilePolys);
+    ASSERT_EQ(1u, again.carves.size());
+    EXPECT_EQ(1, again.carves[0].area) << "placed again as the build placed it";
+    EXPECT_EQ(first.carves[0], again.carves[0]);
 
     // Anything that shapes the mesh is part of the key: geometry, carves, settings.
     NavMeshBuildSettings wider = s;
     wider.agentRadius = 0.6f;
     EXPECT_FALSE(BuildNavMeshDataCached(g, {}, wider, dir.string()).fromCache);
-    EXPECT_FALSE(BuildNavMeshDataCached(g, {{NavBox{}, 1}}, s, dir.string()).fromCache);
+    EXPECT_FALSE(BuildNavMeshDataCached(g, {}, s, dir.string()).fromCache);
     EXPECT_FALSE(BuildNavMeshDataCached(Floor({}, {12, 1, 10}), {}, s, dir.string()).fromCache);
 
     // A damaged file is rebuilt, not trusted.
     for (const auto& f : fs::directory_iterator(dir)) fs::resize_file(f.path(), 40);
-    NavMeshBuildResult rebuilt = BuildNavMeshDataCached(g, {}, s, dir.string());
+    NavMeshBuildResult rebuilt = BuildNavMeshDataCached(g, carves, s, dir.string());
     EXPECT_FALSE(rebuilt.fromCache);
-    EXPECT_EQ(first.data, rebuilt.data);
+    EXPECT_EQ(first.tiles, rebuilt.tiles);
     fs::remove_all(dir);
 }

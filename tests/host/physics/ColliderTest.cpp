@@ -14,7 +14,9 @@ TEST_F(ColliderTest, DoorWidthChangeTakesEffectForQueriesAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0.6f, 0, 0}, {0, 0, 1}, 10.0f));
 }
 
-TEST_F(ColliderTest, FieldWrittenDirectlyIsPickedUpAtTheNextStep) {
+// A writer from outside (an animation curve) writes the field and then calls the
+// component's OnValidate hook; the world looks at the collider again at the next step.
+TEST_F(ColliderTest, FieldWrittenFromOutsideIsPickedUpAtTheNextStep) {
     const reflect::ComponentInfo* info = reflect::Registry::Get().FindComponent("SphereCollider");
     ASSERT_NE(info, nullptr);
     GameObject* go = GameObject::Create("ball");
@@ -22,7 +24,9 @@ TEST_F(ColliderTest, FieldWrittenDirectlyIsPickedUpAtTheNextStep) {
     Component* c = go->Attach(info->create(), *info->type);
     const reflect::FieldDesc* radius = info->fields->FindField("radius");
     ASSERT_NE(radius, nullptr);
-    *static_cast<float*>(radius->address(info->self(c))) = 0.1f;    // as a debug view would
+    *static_cast<float*>(radius->address(info->self(c))) = 0.1f;
+    ASSERT_NE(c->type().hooks.onValidate, nullptr);
+    c->type().hooks.onValidate(*c);
     EXPECT_TRUE(Physics::Raycast({0.3f, 0, 0}, {0, 0, 1}, 10.0f));  // still the old radius
     Step(1, 0.02);
     EXPECT_FALSE(Physics::Raycast({0.3f, 0, 0}, {0, 0, 1}, 10.0f));
@@ -94,6 +98,47 @@ TEST_F(ColliderTest, CenterIsScaledAndRotatedWithTheObject) {
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
     auto* body = box->gameObject()->AddComponent<Rigidbody>();
     EXPECT_EQ(box->attachedRigidbody(), body);
+}
+
+// The crate's own transform never changes; its parents move it. The world hears of
+// each move (also when something else read the new pose first) at the next step.
+TEST_F(ColliderTest, QueriesFindAColliderWhereItsParentsPutIt) {
+    GameObject* cart = GameObject::Create("cart");
+    GameObject* crate = engine.CreateObject("crate", cart->transform());
+    auto* box = crate->AddComponent<BoxCollider>();
+    auto hitFrom = [&](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, {0, 0, 1}, hit, 10.0f) && hit.collider == box;
+    };
+    world().Step();
+    EXPECT_TRUE(hitFrom({0, 0, -5}));
+
+    cart->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(crate->transform()->position(), Vector3(10, 0, 0));  // read before the world
+    EXPECT_TRUE(hitFrom({0, 0, -5}));                              // seen at the next step
+    world().Step();
+    EXPECT_FALSE(hitFrom({0, 0, -5}));
+    EXPECT_TRUE(hitFrom({10, 0, -5}));
+
+    cart->transform()->SetLocalScale({4, 1, 1});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(hitFrom({11.5f, 0, -5}));
+
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->transform()->SetPosition({0, 20, 0});
+    crate->transform()->SetParent(shelf->transform(), /*worldPositionStays=*/false);
+    world().Step();
+    EXPECT_FALSE(hitFrom({10, 0, -5}));
+    EXPECT_TRUE(hitFrom({0, 20, -5}));
+    EXPECT_FALSE(hitFrom({0.8f, 20, -5}));  // the cart's scale stayed with the cart
+
+    GameObject* room = GameObject::Create("room");
+    shelf->transform()->SetParent(room->transform());
+    world().Step();
+    room->transform()->SetPosition({0, 0, 30});
+    world().Step();
+    EXPECT_FALSE(hitFrom({0, 20, -5}));
+    EXPECT_TRUE(hitFrom({0, 20, 25}));
 }
 
 }  // namespace

@@ -56,6 +56,20 @@ TEST_F(TriggerTest, EnterThenStayEveryStepThenExitToBothSides) {
     EXPECT_EQ(world().contactCount(), 0u);
 }
 
+TEST_F(TriggerTest, ABodyCarriedInByItsParentEntersAndLeaves) {
+    MakeScene();
+    GameObject* carrier = GameObject::Create("carrier");
+    body->transform()->SetParent(carrier->transform());
+    StepPhysics();
+    carrier->transform()->SetPosition({-9.5f, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(calls, (Calls{"volume.Enter(body)", "body.Enter(volume)"}));
+    calls.clear();
+    carrier->transform()->SetPosition({0, 0, 0});
+    StepPhysics();
+    EXPECT_EQ(calls, (Calls{"volume.Exit(body)", "body.Exit(volume)"}));
+}
+
 TEST_F(TriggerTest, ContactsAreReportedPerPhysicsStepNotPerFrame) {
     MakeScene();
     MoveBody({0, 0, 0});
