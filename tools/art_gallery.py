@@ -52,30 +52,30 @@ FOREST = [  # mesh, material, x, z, extra parts
     ("dead_tree", "Bark", 8, 13, []), ("stump", "Bark", -4, 6, []),
     ("bush", "Leaves", -1.5, 7, []), ("rock_a", "Stone", 2, 6, []),
     ("rock_b", "Stone", 3.5, 5, []), ("rock_c", "Stone", 6, 9, []),
-    ("fence", "Wood", -6, 4, []), ("fence", "Wood", -4, 4, []),
-    ("fence_gate", "Wood", -3, 4, []), ("gravestone", "Stone", 0.5, 4, []),
-    ("post", "Wood", 11, 10, []), ("well", "Stone", -7.5, 9, [("well_roof", "Wood")]),
-    ("swing", "Wood", 1, 12, [("swing_seat@0,2.25,0", "Wood")]),
-    ("shed", "DarkWood", 10, 19, []),
+    ("fence", "OldWood", -6, 4, []), ("fence", "OldWood", -4, 4, []),
+    ("fence_gate", "OldWood", -3, 4, []), ("gravestone", "Stone", 0.5, 4, []),
+    ("post", "OldWood", 11, 10, []), ("well", "Stone", -7.5, 9, [("well_roof", "OldWood")]),
+    ("swing", "OldWood", 1, 12, [("swing_seat@0,2.25,0", "OldWood")]),
+    ("shed", "DarkWood", 10, 19, []), ("enemy", "Shroud", 4.5, 10, []),
 ]
 
 TREES = [
     ("tree_oak", "Bark", -6, 8, [("tree_oak_leaves", "Leaves")]), ("pine", "Needles", 1, 7, []),
     ("dead_tree", "Bark", 6, 7, []), ("stump", "Bark", 3, 2, []), ("bush", "Leaves", -2, 2, []),
     ("tree_oak_b", "Bark", 10, 14, [("tree_oak_b_leaves", "Leaves")]),
-    ("dead_tree_b", "Bark", -11, 12, []), ("grave_cross", "Wood", 1.5, 1.5, []),
+    ("dead_tree_b", "Bark", -11, 12, []), ("grave_cross", "OldWood", 1.5, 1.5, []),
 ]
 
 YARD = [
     ("rock_a", "Stone", -2.2, 3, []), ("rock_b", "Stone", -1.0, 2, []),
     ("rock_c", "Stone", 3.5, 5, []), ("gravestone", "Stone", 0.3, 2, []),
-    ("fence", "Wood", -2, 5, []), ("fence_gate", "Wood", -1, 5, []),
-    ("post", "Wood", 1.5, 3.5, []),
+    ("fence", "OldWood", -2, 5, []), ("fence_gate", "OldWood", -1, 5, []),
+    ("post", "OldWood", 1.5, 3.5, []),
 ]
 
 BUILDINGS = [
-    ("shed", "DarkWood", -2.5, 6, []), ("well", "Stone", 2.2, 4, [("well_roof", "Wood")]),
-    ("swing", "Wood", 5, 7, [("swing_seat@0,2.25,0", "Wood")]),
+    ("shed", "DarkWood", -2.5, 6, []), ("well", "Stone", 2.2, 4, [("well_roof", "OldWood")]),
+    ("swing", "OldWood", 5, 7, [("swing_seat@0,2.25,0", "OldWood")]),
 ]
 
 HALL = [

@@ -9,9 +9,9 @@ PREFABS = {
     "Oak": ("tree_oak", "Bark", [("Leaves", "tree_oak_leaves", "Leaves", (0, 0, 0))]),
     "OakB": ("tree_oak_b", "Bark", [("Leaves", "tree_oak_b_leaves", "Leaves", (0, 0, 0))]),
     "Pine": ("pine", "Needles", []),
-    "Well": ("well", "Stone", [("Roof", "well_roof", "Wood", (0, 0, 0))]),
+    "Well": ("well", "Stone", [("Roof", "well_roof", "OldWood", (0, 0, 0))]),
     # The seat's pivot is on the top beam.
-    "Swing": ("swing", "Wood", [("Seat", "swing_seat", "Wood", (0, 2.25, 0))]),
+    "Swing": ("swing", "OldWood", [("Seat", "swing_seat", "OldWood", (0, 2.25, 0))]),
     "DoorLeaf": ("door", "Wood", [("Handle", "door_handle", "Brass", (0, 0, 0))]),
     # The frame is centred on its opening; the leaf's hinge is at the opening's left edge.
     "DoorInFrame": ("door_frame", "DarkWood", [("Leaf", "door", "Wood", (-0.5, 0, 0)),
