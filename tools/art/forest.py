@@ -76,9 +76,12 @@ def tree_oak(seed=1701):
     for i, (p, d) in enumerate(tips):
         if p[1] < 3.5 or lrng.random() < 0.25:
             continue
-        r = lrng.uniform(0.6, 1.0)
-        leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), seed + 2 + i, rough=0.6, subdiv=1,
-                        flat=False).moved(*add(p, (0, 0.15, 0))))
+        # A clump of two or three lumps of leaves round each outer twig: a broken outline.
+        for k in range(lrng.choice((2, 3))):
+            r = lrng.uniform(0.45, 0.8)
+            off = (lrng.uniform(-0.5, 0.5), lrng.uniform(-0.1, 0.35), lrng.uniform(-0.5, 0.5))
+            leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), seed + 2 + i * 3 + k, rough=0.6,
+                            subdiv=1, flat=False).moved(*add(p, off)))
     return bark, leaves
 
 
