@@ -204,11 +204,12 @@ def tube(points, radii, segments=8, caps=True, rng=None, wobble=0.0, uv_around=1
         for s in range(segments + 1):
             a = 2 * math.pi * (s % segments) / segments
             r = radii[i]
-            if rng is not None and wobble:
-                r *= 1.0 + wobble * (rng.random() * 2 - 1) if s < segments else 1.0
+            if rng is not None and wobble and s < segments:
+                r *= 1.0 + wobble * (rng.random() * 2 - 1)
             dirv = add(mul(u, math.cos(a)), mul(w, math.sin(a)))
             ring.append((add(p, mul(dirv, r)), dirv, (s / segments * uv_around, length)))
         if rng is not None and wobble:
+            # The seam's last vertex closes the ring where its first (roughened) one is.
             ring[segments] = (ring[0][0], ring[0][1], (uv_around, length))
         rings.append(ring)
     for ring in rings:
