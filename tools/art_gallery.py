@@ -98,6 +98,7 @@ ROOMS = [
                                             ("drawer@0,0.39,-0.4", "Wood"),
                                             ("drawer@0,0.665,-0.2", "Wood")]),
     ("rocking_chair", "DarkWood", 3.6, 3.2, []),
+    ("coffin", "DarkWood", 5.2, 4.5, [("coffin_lid", "DarkWood")]),
     ("crate", "Wood", -3.6, 2, []), ("barrel", "Wood", -2.4, 1.8, [("barrel_hoops", "Iron")]),
 ]
 

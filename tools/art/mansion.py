@@ -529,8 +529,32 @@ def cornice():
     return m
 
 
+COFFIN = [(0.0, 1.0), (0.22, 1.0), (0.33, 0.55), (0.18, -1.0), (-0.18, -1.0), (-0.33, 0.55),
+          (-0.22, 1.0)]
+
+
+def coffin_part(y0, height, grow=0.0):
+    """The coffin's six-sided outline (head at +Z), extruded up from y0."""
+    outline = [(x * (1 + grow), z * (1 + grow * 0.5)) for x, z in COFFIN[1:]]
+    prism = extrude(outline, height, y0)
+    return prism.map(lambda p: (p[0], p[2], p[1]), lambda n: (n[0], n[2], n[1]))
+
+
+def coffin():
+    """A plain wooden coffin 2 m long, head towards +Z, lying on the floor; its lid is
+    `coffin_lid`, closed in the same frame."""
+    return coffin_part(0.0, 0.42)
+
+
+def coffin_lid():
+    m = coffin_part(0.42, 0.06, grow=0.04)
+    m.add(box(0.05, 0.02, 0.55, (0, 0.49, 0.25)), box(0.3, 0.02, 0.05, (0, 0.49, 0.38)))
+    return m
+
+
 def build():
     return {
+        "coffin": coffin(), "coffin_lid": coffin_lid(),
         "wainscot": wainscot(), "cornice": cornice(),
         "door": door(), "door_handle": door_handle(), "door_frame": door_frame(),
         "stairs": stairs(), "table": table(), "chair": chair(), "bed": bed(),

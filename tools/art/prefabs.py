@@ -25,6 +25,7 @@ PREFABS = {
         ("Drawer0", "drawer", "DarkWood", (0, 0.115, -0.2)),
         ("Drawer1", "drawer", "DarkWood", (0, 0.39, -0.2)),
         ("Drawer2", "drawer", "DarkWood", (0, 0.665, -0.2))]),
+    "Coffin": ("coffin", "DarkWood", [("Lid", "coffin_lid", "DarkWood", (0, 0, 0))]),
     "Bed": ("bed", "Wood", [("Linen", "bed_linen", "Cloth", (0, 0, 0))]),
     "Fireplace": ("fireplace", "Brick", [("Grate", "fireplace_grate", "Iron", (0, 0, 0)),
                                          ("Logs", "fireplace_logs", "Bark", (0, 0, 0))]),
