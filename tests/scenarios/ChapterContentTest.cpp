@@ -5,6 +5,7 @@
 #include "flow/GameMasterScript.h"
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
+#include "host/math/Quaternion.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshObstacle.h"
 #include "host/ui/Image.h"
@@ -33,7 +34,9 @@ protected:
     }
 };
 
-TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoor) {
+// The mansion's keys lead from wing to wing: the study's key opens the bedroom, the
+// bedroom's drawer the east wing, the music box's key the cellar door.
+TEST_F(ChapterContentTest, ChapterFourKeysLeadFromWingToWingDownToTheCellarDoor) {
     Load("MainMenu");
     GameMasterScript::control->currentLevel = 4;  // as the loading scene leaves it
     Load("Chapter4");
@@ -42,33 +45,49 @@ TEST_F(ChapterContentTest, ChapterFourOpensWithTheDrawersKeyAndEndsAtTheFrontDoo
     for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia) << "every library entry resolves";
     ASSERT_TRUE(handler->interactState && handler->musicManager && handler->ambientManager);
 
-    Interaction* study = Use("StudyDoor", 1);
-    EXPECT_FALSE(study->interactDone) << "locked without the key";
-    Interaction* front = Use("FrontDoor", 1);
-    EXPECT_FALSE(front->interactDone) << "the front door waits for the study";
-
-    Use("Drawer");
-    EXPECT_TRUE(Inventory()->hasKey);
-    EXPECT_EQ(handler->storyState, StoryStates::ForestKey);
-    Use("2");
-    Use("3");
-    EXPECT_EQ(Inventory()->collectedPictures, (std::vector<std::string>{"Drawing2", "Drawing3"}));
-
+    for (const char* locked : {"BedroomDoor", "EastWingDoor", "FrontDoor"})
+        EXPECT_FALSE(Use(locked, 1)->interactDone) << locked << " waits for its key";
+    Transform* frame = GameObject::Find("HallDoor/Frame")->transform();
+    const Quaternion inTheWall = frame->rotation();
     Interaction* hall = Use("HallDoor");
     EXPECT_TRUE(hall->interactDone);
     EXPECT_FALSE(hall->GetComponent<NavMeshObstacle>()->enabled());
+    EXPECT_NEAR(hall->transform()->localEulerAngles().y, 95, 1) << "the leaf swings open";
+    EXPECT_NEAR(Quaternion::Angle(frame->rotation(), inTheWall), 0, 1) << "its frame stays";
     auto info = ReadSaveFile<PrioGameData>(GameInfoPath());
     ASSERT_TRUE(info) << "the hall clock is a save point";
     EXPECT_EQ(info->currentPart, "SaveHall");
     EXPECT_EQ(info->currentLevel, 3);
+    EXPECT_TRUE(Use("StudyDoor")->interactDone) << "the study is open";
 
-    Use("StudyDoor");
-    EXPECT_TRUE(study->interactDone);
+    EXPECT_FALSE(GameObject::Find("StudyKey")) << "in the compartment, shut until the dials";
+    GameObject::Find("Compartment")->GetComponent<Interaction>()->RemoteUse(0);
+    StepSeconds(1);
+    Use("StudyKey");
+    EXPECT_TRUE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::ForestKey);
+    EXPECT_TRUE(Use("BedroomDoor")->interactDone);
     EXPECT_FALSE(Inventory()->hasKey);
-    EXPECT_EQ(handler->storyState, StoryStates::HouseOne);
+    Use("Drawer");
+    EXPECT_TRUE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseTwo);
+    EXPECT_TRUE(Use("EastWingDoor")->interactDone);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseThree);
+
+    Use("MusicBox", 24);  // the tune, the dark, the figure
+    Use("KidKey");
+    EXPECT_TRUE(Inventory()->hasKey);
+    EXPECT_EQ(handler->storyState, StoryStates::HouseFour);
+    info = ReadSaveFile<PrioGameData>(GameInfoPath());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->currentPart, "SaveKidroom") << "taking the key saves, before the stairs";
+    Use("2");
+    Use("3");
+    EXPECT_EQ(Inventory()->collectedPictures, (std::vector<std::string>{"Drawing2", "Drawing3"}));
+
     Use("FrontDoor", 1.6);  // the exit first shows its one-second advert
     EXPECT_EQ(Game::state, TheStates::End);
-    EXPECT_TRUE(StepUntilScene("Chapter5", 5)) << "the front door leads down to the cellar";
+    EXPECT_TRUE(StepUntilScene("Chapter5", 5)) << "the cellar door leads to the last chapter";
 }
 
 TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {

@@ -7,7 +7,8 @@
 //    "children": [object...]}
 // or a prefab use {"prefab": "prefabs/P.json", ...object keys that override the
 // prefab root..., "set": [{"path": "Head/Cam", "component": "Camera", "index": 0,
-// "field": "fieldOfView", "value": 60}]}. A prefab file is {"root": object}.
+// "field": "fieldOfView", "value": 60}]} ("field": "enabled" switches the component
+// itself). A prefab file is {"root": object}.
 // References are paths from the scene root ("Player/Head/Cam"); inside a prefab
 // they start with "./" (relative to the prefab's root, "." for the root itself).
 // A component reference may be {"path": "...", "component": "Type", "index": n}.

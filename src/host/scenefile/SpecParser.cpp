@@ -279,6 +279,13 @@ bool SpecParser::ApplySets(const json& sets, const std::string& file, const std:
         if (!cs)
             return Fail(At(file, p + "/component"),
                         "no component " + text::Quote(type) + " #" + std::to_string(index));
+        // "enabled" is the component's switch, as in an object's own component list.
+        if (field == "enabled") {
+            if (!s["value"].is_boolean())
+                return Fail(At(file, p + "/value"), "expected true or false");
+            cs->enabled = s["value"].get<bool>();
+            continue;
+        }
         const reflect::FieldDesc* f = cs->info->fields->FindField(field);
         if (!f) return Fail(At(file, p + "/field"), "unknown field of " + type);
         if (!WriteValue(s["value"], f->type, f->address(cs->info->self(cs->instance.get())), file,

@@ -129,13 +129,13 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
         const char* message;
     };
     const Case cases[] = {
-        {"the study door before its key",
+        {"the bedroom door before its key",
          [](json& w) {
              auto& steps = w["chapters"][1]["steps"];
              std::swap(steps[5], steps[6]);
-             steps[5]["timeout"] = 5;
+             steps[5]["timeout"] = 25;  // the walk from the study to the bedroom
          },
-         "Chapter4: step 6/8 (use StudyDoor): its use was refused"},
+         "Chapter4: step 6/14 (use BedroomDoor): its use was refused"},
         {"an object the chapter does not have",
          [](json& w) {
              w["chapters"][0]["steps"].insert(w["chapters"][0]["steps"].begin(),
@@ -153,7 +153,8 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
          [](json& w) {
              w["chapters"][1]["steps"].push_back({{"wait", 1}});
          },
-         "Chapter4: step 8/9 (use FrontDoor): it left Chapter4 before the walkthrough's last step "
+         "Chapter4: step 14/15 (use FrontDoor): it left Chapter4 before the walkthrough's last "
+         "step "
          "there"},
         {"a menu button that is not there", [](json& w) { w["newGame"] = {"MenuCanvas/Nothing"}; },
          "menu: could not press MenuCanvas/Nothing"},

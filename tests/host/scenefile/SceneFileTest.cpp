@@ -189,7 +189,8 @@ TEST_F(SceneFileTest, PrefabsWithOverridesAndLocalReferences) {
     std::string error;
     ASSERT_TRUE(Load(R"({"objects": [
         {"prefab": "prefabs/P.json", "name": "First", "position": [5, 0, 0],
-         "set": [{"path": "Eye", "component": "Holder", "field": "number", "value": 9}]},
+         "set": [{"path": "Eye", "component": "Holder", "field": "number", "value": 9},
+                 {"component": "Holder", "field": "enabled", "value": false}]},
         {"prefab": "prefabs/P.json", "name": "Second"}
     ]})",
                      error))
@@ -200,6 +201,8 @@ TEST_F(SceneFileTest, PrefabsWithOverridesAndLocalReferences) {
     EXPECT_EQ(first->GetComponent<Holder>()->other, GameObject::Find("First/Eye"));
     EXPECT_EQ(GameObject::Find("First/Eye")->GetComponent<Holder>()->number, 9);
     EXPECT_EQ(GameObject::Find("Second/Eye")->GetComponent<Holder>()->number, 1);
+    EXPECT_FALSE(first->GetComponent<Holder>()->enabled()) << "a use may switch a component off";
+    EXPECT_TRUE(GameObject::Find("Second")->GetComponent<Holder>()->enabled());
     EXPECT_EQ(GameObject::Find("Second")->GetComponent<Holder>()->other,
               GameObject::Find("Second/Eye"));
 

@@ -1,6 +1,6 @@
 // The chapters' puzzles played headless as a player meets them: Chapter3's stone
 // wheel, whose shrine opens on the next use after the solved jingle, and Chapter4's
-// two dials, whose compartment opens by itself and holds the study key.
+// two dials, whose compartment opens by itself and holds the key of the bedroom.
 #include <cmath>
 #include <map>
 
@@ -81,18 +81,18 @@ TEST_F(ChapterPuzzles, StoneWheelPlaysTheJingleAndItsShrineOpensOnTheNextUse) {
     EXPECT_TRUE(shrine->GetComponent<Animation>()->isPlaying());
 }
 
-TEST_F(ChapterPuzzles, DialsOpenTheCompartmentWhoseKeyOpensTheStudy) {
+TEST_F(ChapterPuzzles, DialsOpenTheCompartmentWhoseKeyOpensTheBedroom) {
     Load("MainMenu");
     Load("Chapter4");
     Game::handler->interactState->myInputs = IActsInput::Control;
     Interaction* box = Thing("Compartment");
     ASSERT_TRUE(box);
-    StandAndLook({0, 0, 11}, "DialWest");
+    StandAndLook({0, 0, 29}, "DialWest");
     StepSeconds(0.7);
     Roll(-0.6f);
     Roll(-0.6f);
     EXPECT_TRUE(Thing("DialWest")->mechanic.mechanicSolved);
-    StandAndLook({0, 0, 11}, "DialEast");  // looking away leaves the west dial
+    StandAndLook({0, 0, 29}, "DialEast");  // looking away leaves the west dial
     StepSeconds(1.5);
     ASSERT_EQ(Thing("DialEast")->RoutineCount("MechInteract"), 1);
     Roll(0.6f);
@@ -103,12 +103,12 @@ TEST_F(ChapterPuzzles, DialsOpenTheCompartmentWhoseKeyOpensTheStudy) {
     Interaction* key = Thing("StudyKey");
     ASSERT_TRUE(key) << "the key shows in the open compartment";
     StepSeconds(1);
-    StandAndLook({0, 0, 11}, "StudyKey");
+    StandAndLook({0, 0, 29}, "StudyKey");
     StepSeconds(2);
     EXPECT_TRUE(Game::handler->playerInventory->hasKey);
-    StandAndLook({0, 0, 11}, "StudyDoor");
+    StandAndLook({-10, 0, 16.5}, "BedroomDoor");
     StepSeconds(1);
-    EXPECT_TRUE(Thing("StudyDoor")->interactDone) << "the key opens the study";
+    EXPECT_TRUE(Thing("BedroomDoor")->interactDone) << "the key opens the bedroom";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The chapters' scares in play: walking down the mansion's hall slams its side
+// The chapters' scares in play: walking down the mansion's gallery slams its side
 // doors one after another, faster and faster; the old swing by the forest path
 // creaks back and forth from the path's start until the player is well past it.
 #include <map>
@@ -57,10 +57,10 @@ TEST_F(ChapterScares, TheHallsSideDoorsSlamOneAfterAnother) {
     auto* sequence = hall->GetComponent<ShockerSequenceAllDoorClose>();
     ASSERT_NE(sequence, nullptr);
     ASSERT_NE(hall->GetComponent<TriggerScript>(), nullptr);
-    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({0, 0, 1.5f}));
+    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({-6, 0, 16}));
     Step(3);
     EXPECT_FALSE(sequence->isDone);
-    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({0, 0, 3}));
+    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({-8, 0, 16}));
     Step(3);
     EXPECT_TRUE(sequence->isDone);
     EXPECT_TRUE(hall->GetComponent<TriggerScript>()->triggerIsDone);
@@ -150,6 +150,27 @@ TEST_F(ChapterScares, WalkingIntoTheHouseSwapsTheAmbienceAndTheMix) {
     EXPECT_EQ(ambient->clip()->name(), "forest_wind");
     EXPECT_EQ(startedAt["AmbientManager/house"].size(), 1u);
     EXPECT_EQ(startedAt["AmbientManager/forest_wind"].size(), 2u);  // at the start, and back out
+}
+
+// Sounds of animation events: the hall clock ticks on its second source at each end of
+// the pendulum's swing, the first left for its save chime; the child's rocking chair
+// stands still until the player comes to the room's door, then creaks at each swing.
+TEST_F(ChapterScares, TheClockTicksAndTheChildsChairRocksWhenThePlayerComes) {
+    Load("MainMenu");
+    SceneManager::LoadScene("Chapter4");
+    ASSERT_TRUE(StepUntilScene("Chapter4"));
+    StepSeconds(4.1);
+    EXPECT_EQ(startedAt["HallClock/pendulum"].size(), 4u) << "a tick a second";
+    auto sources = GameObject::Find("HallClock")->GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0]->clip(), nullptr) << "the chime's source stays free";
+    auto* chair = GameObject::Find("RockingChair")->GetComponent<Animation>();
+    EXPECT_FALSE(chair->isPlaying());
+    EXPECT_TRUE(startedAt["RockingChair/prop_creak"].empty());
+    ASSERT_TRUE(Game::player->GetComponent<NavMeshAgent>()->Warp({16, 0, 19.6f}));
+    StepSeconds(5);
+    EXPECT_TRUE(chair->isPlaying());
+    EXPECT_EQ(startedAt["RockingChair/prop_creak"].size(), 2u) << "one creak per 2.4 s swing";
 }
 
 }  // namespace
