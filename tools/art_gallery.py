@@ -56,7 +56,7 @@ FOREST = [  # mesh, material, x, z, extra parts
     ("fence_gate", "OldWood", -3, 4, []), ("gravestone", "Stone", 0.5, 4, []),
     ("post", "OldWood", 11, 10, []), ("well", "Stone", -7.5, 9, [("well_roof", "OldWood")]),
     ("swing", "OldWood", 1, 12, [("swing_seat@0,2.25,0", "OldWood")]),
-    ("shed", "DarkWood", 10, 19, []), ("enemy", "Shroud", 4.5, 10, []),
+    ("shed", "OldWood", 10, 19, []), ("enemy", "Shroud", 4.5, 10, []),
 ]
 
 TREES = [
@@ -74,7 +74,7 @@ YARD = [
 ]
 
 BUILDINGS = [
-    ("shed", "DarkWood", -2.5, 6, []), ("well", "Stone", 2.2, 4, [("well_roof", "OldWood")]),
+    ("shed", "OldWood", -2.5, 6, []), ("well", "Stone", 2.2, 4, [("well_roof", "OldWood")]),
     ("swing", "OldWood", 5, 7, [("swing_seat@0,2.25,0", "OldWood")]),
 ]
 
