@@ -350,9 +350,12 @@ def build():
         "dead_tree_b": dead_tree(1861),
         "stump": stump(),
         "bush": bush(),
+        "bush_b": bush(2151),
         "rock_a": rock(2801, (0.9, 0.6, 0.75), 0.35),
         "rock_b": rock(2802, (0.5, 0.35, 0.45), 0.45),
         "rock_c": rock(2803, (1.8, 1.1, 1.4), 0.4),
+        # A low flat slab, half sunk: a stepping stone or the edge of an old path.
+        "rock_flat": rock(2804, (1.1, 0.25, 0.8), 0.3),
         "fence": fence(),
         "fence_gate": fence_gate(),
         "shed": shed(),
