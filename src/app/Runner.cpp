@@ -24,7 +24,7 @@
 #include "interaction/Interaction.h"
 #include "player/PlayerHealth.h"
 #ifdef DUNMOOR_HAVE_DESKTOP
-#include "host/backend/desktop/DesktopSession.h"
+#include "app/WindowModule.h"
 #endif
 #include "host/core/Engine.h"
 #include "host/core/Log.h"
@@ -355,7 +355,7 @@ private:
 /// The desktop window a run plays in (an empty shell when the backend is not built).
 struct WindowRun {
 #ifdef DUNMOOR_HAVE_DESKTOP
-    host::desktop::DesktopSession session;
+    std::unique_ptr<host::desktop::Window> session;
 #endif
 };
 
@@ -365,14 +365,15 @@ std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
                                       std::ostream& err) {
     if (o.headless || !o.allowWindow) return nullptr;
 #ifdef DUNMOOR_HAVE_DESKTOP
-    std::string why = host::desktop::WhyNoDisplay();
-    if (why.empty()) {
+    std::string why;
+    host::desktop::WindowOptions options;
+    options.hrtf = o.hrtf == "on"    ? host::desktop::HrtfMode::On
+                   : o.hrtf == "off" ? host::desktop::HrtfMode::Off
+                                     : host::desktop::HrtfMode::Auto;
+    if (auto window = OpenDesktopWindow(engine, options, why)) {
         auto w = std::make_unique<WindowRun>();
-        host::desktop::WindowOptions options;
-        options.hrtf = o.hrtf == "on"    ? host::desktop::HrtfMode::On
-                       : o.hrtf == "off" ? host::desktop::HrtfMode::Off
-                                         : host::desktop::HrtfMode::Auto;
-        if (w->session.Open(engine, options, why)) return w;
+        w->session = std::move(window);
+        return w;
     }
     err << "dunmoor: running headless: " << why << "\n";
 #else
@@ -387,20 +388,20 @@ std::unique_ptr<WindowRun> OpenWindow(const RunOptions& o, host::Engine& engine,
 /// --seconds / --frames given run out. Returns the exit status, or -1 to go on.
 int PlayInWindow(const RunOptions& o, WindowRun& w, host::Engine& engine, Watcher& watcher,
                  std::ostream& err) {
-    w.session.SetStatus([](std::vector<std::pair<std::string, std::string>>& rows) {
+    w.session->SetStatus([](std::vector<std::pair<std::string, std::string>>& rows) {
         rows.emplace_back("state", StateName(Game::state));
     });
     double elapsed = 0;
     long frame = 0;
-    while (w.session.PumpEvents()) {
-        const double dt = w.session.FrameTime();
+    while (w.session->PumpEvents()) {
+        const double dt = w.session->FrameTime();
         engine.Step(dt);
         if (engine.hasFatalError()) {
             err << "dunmoor: " << engine.fatalError() << "\n";
             return 2;
         }
         watcher.AfterFrame();
-        w.session.Present();
+        w.session->Present();
         elapsed += dt;
         ++frame;
         if (host::Application::quitRequested()) break;

@@ -5,14 +5,18 @@
 #include "flow/GameMasterScript.h"
 #include "flow/save/SaveFiles.h"
 #include "host/core/GameObject.h"
+#include "host/input/InputFeed.h"
+#include "host/math/Mathf.h"
 #include "host/math/Quaternion.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavMeshObstacle.h"
+#include "host/physics/Collider.h"
 #include "host/ui/Image.h"
 #include "interaction/Interaction.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInventory.h"
 #include "support/GameFixture.h"
+#include "triggers/ControllSenseTrigger.h"
 
 using namespace host;
 
@@ -95,7 +99,7 @@ TEST_F(ChapterContentTest, ChapterThreeLibraryAndGateAreWired) {
     Load("Chapter3");
     GameHandler* handler = Game::handler;
     ASSERT_TRUE(handler);
-    EXPECT_EQ(handler->iActLib.size(), 9u);
+    EXPECT_EQ(handler->iActLib.size(), 13u);
     for (Interaction* ia : handler->iActLib) ASSERT_TRUE(ia);
     Interaction* gate = Use("ForestGate", 1);
     EXPECT_FALSE(gate->interactDone) << "the gate waits for the key";
@@ -112,14 +116,62 @@ TEST_F(ChapterContentTest, TheViewShowsUseOnTheThingsToUse) {
     Load("Chapter3");
     PlayerController* pc = PlayerController::OfPlayer();
     ASSERT_TRUE(pc && pc->uiStateImage);
-    // Just short of each thing on the forest path, looking ahead at it.
-    for (float z : {2.5f, 6.0f, 9.5f}) {
-        pc->nAgent->Warp({0, 0, z});
+    // Just short of each thing, coming from the south and looking ahead (north) at it.
+    for (const char* name : {"ShedDoor", "1", "ForestGate"}) {
+        const Vector3 at = GameObject::Find(name)->GetComponent<Collider>()->bounds().center;
+        pc->nAgent->Warp({at.x, 0, at.z - 1.8f});
         Step(2);
-        EXPECT_TRUE(pc->uiStateImage->enabled()) << z;
-        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << z;
+        EXPECT_TRUE(pc->uiStateImage->enabled()) << name;
+        EXPECT_EQ(pc->uiStateImage->sprite(), pc->uiStateSprites[1]) << "the use icon at " << name;
         StepSeconds(6);  // the use runs its course
     }
+}
+
+TEST_F(ChapterContentTest, TheForestsHintLightPenAndDrawingDoTheirParts) {
+    Load("MainMenu");
+    Load("Chapter3");
+    PlayerController* pc = PlayerController::OfPlayer();
+    // The touch controls' hint comes up once a few steps from the start, and goes again.
+    GameObject* hint = GameObject::Find("TouchHintZone")->GetComponent<ControllSenseTrigger>()->myC;
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->activeSelf());
+    const Vector3 zone = GameObject::Find("TouchHintZone")->transform()->position();
+    ASSERT_TRUE(pc->nAgent->Warp({zone.x, 0, zone.z}));
+    Step(3);
+    EXPECT_TRUE(hint->activeSelf());
+    StepSeconds(9);
+    EXPECT_FALSE(hint->activeSelf());
+
+    // The cold light keeps above and behind the player, wherever he goes.
+    ASSERT_TRUE(pc->nAgent->Warp({0, 0, -25}));
+    Step(2);
+    const Vector3 moon = GameObject::Find("MoonFollow")->transform()->position();
+    EXPECT_NEAR(Vector3::Distance(moon, Game::player->position() + Vector3{0, 10, -6}), 0, 0.05f);
+
+    // The figure in the pen walks as the walking keys say, and the bars hold it.
+    Transform* mimic = GameObject::Find("Mimic")->transform();
+    const float from = mimic->position().z;
+    InputFeed::Axis("Vertical", 1);
+    StepSeconds(0.5);
+    EXPECT_GT(mimic->position().z, from + 0.5f);
+    StepSeconds(3);
+    InputFeed::Axis("Vertical", 0);
+    EXPECT_LT(mimic->position().z, 43.7f);
+    EXPECT_GT(mimic->position().y, -0.1f) << "it stands on the pen's floor";
+
+    // The drawing at the end of the hollow shows itself over the view and is kept.
+    const Vector3 at = GameObject::Find("4")->transform()->position();
+    ASSERT_TRUE(pc->nAgent->Warp({at.x + 2, 0, at.z}));
+    pc->neckX->SetLocalEulerAngles({0, -90, 0});
+    pc->neckY->SetLocalEulerAngles({0, 0, 0});
+    StepSeconds(1.5);
+    auto* shown = GameObject::Find("FoundDrawing/Sheet")->GetComponent<Image>();
+    EXPECT_TRUE(shown->enabled());
+    EXPECT_NE(shown->sprite(), nullptr);
+    const auto& pictures = Inventory()->collectedPictures;
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "Drawing4"), pictures.end());
+    StepSeconds(5);
+    EXPECT_FALSE(shown->enabled()) << "shown for a while";
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(ChapterLook, TheForestHollowDarkensForAMoment) {
     auto* overlay = host::GameObject::Find("Player/Overlay/Darkness")->GetComponent<host::Image>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->enabled());
-    Game::player->SetPosition({-12, 2, -6});
+    const host::Vector3 hollow = host::GameObject::Find("DarkHollow")->transform()->position();
+    Game::player->SetPosition({hollow.x, 2, hollow.z});
     StepSeconds(0.2);
     EXPECT_TRUE(overlay->enabled());
     EXPECT_FLOAT_EQ(overlay->fillAmount(), 1.0f);

@@ -1,5 +1,5 @@
-// A scripted player walks across a chapter to a goal (in Chapter3 past the fallen
-// trunk, in Chapter4 through the door of the hall), in each input mode that the
+// A scripted player walks across a chapter to a goal (in Chapter3 up the path from the
+// start to the crossroads, in Chapter4 through the door of the hall), in each input mode that the
 // game master picks from its VR and controller flags.
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                           ModeCase{"HeadsetGaze", true, false, false, false, false},
                           ModeCase{"Controller", false, true, true, true, false},
                           ModeCase{"HeadsetController", true, true, false, true, false}),
-        ::testing::Values(Walk{"Chapter3", {3, 0, 10}}, Walk{"Chapter4", {0, 0, 5}})),
+        ::testing::Values(Walk{"Chapter3", {0, 0, -26}}, Walk{"Chapter4", {0, 0, 5}})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).scene;
     });

@@ -186,7 +186,7 @@ void MonkeyHand::Begin(double clock, int scene) {
             if (!BeginUse()) kind_ = Kind::Walk;
             if (kind_ == Kind::Use) {
                 detail = PathOf(target_.get());
-                span = Uniform(4, 12);
+                span = Uniform(4, 12) + approach_;
                 break;
             }
             [[fallthrough]];
@@ -294,6 +294,15 @@ void MonkeyHand::Step(double clock, double dt) {
             const Vector3 at = go->transform()->position();
             host::Camera* cam = host::Camera::main();
             const float away = cam ? Vector3::Distance(cam->transform()->position(), at) : 0;
+            // Along the paths first, as a player goes round the trees, then straight at it.
+            if (cam && corner_ < path_.size() && away > reach_) {
+                Vector3 next = path_[corner_];
+                const Vector3 from = cam->transform()->position();
+                if (Vector2(next.x - from.x, next.z - from.z).magnitude() < 1.0f) ++corner_;
+                next.y = from.y;
+                Steer(next, true);
+                break;
+            }
             const float error = Steer(at, away > reach_);
             // Once in reach and looked at, the view rests on it for a while.
             if (away <= reach_ && error < 6 && dwellUntil_ < 0) {
@@ -411,7 +420,7 @@ bool MonkeyHand::BeginUse() {
     std::vector<std::pair<float, host::GameObject*>> near;
     for (host::GameObject* go : host::GameObject::FindGameObjectsWithTag("Interactable")) {
         const float d = Vector3::Distance(eye, go->transform()->position());
-        if (d < 25) near.emplace_back(d, go);
+        if (d < 50) near.emplace_back(d, go);
     }
     if (near.empty()) return false;
     std::sort(near.begin(), near.end(),
@@ -421,6 +430,20 @@ bool MonkeyHand::BeginUse() {
     const Interaction* ia = go->GetComponent<Interaction>();
     reach_ = (ia ? ia->interactRadius : 2.0f) * static_cast<float>(Uniform(0.4, 0.9));
     dwellUntil_ = -1;
+    // The way there on the navigation mesh; none (or no mesh): straight at it.
+    path_.clear();
+    corner_ = 0;
+    approach_ = 0;
+    host::NavMeshHit start, end;
+    host::NavMeshPath path;
+    if (host::NavMesh::SamplePosition(eye, start, 4) &&
+        host::NavMesh::SamplePosition(go->transform()->position(), end, 3) &&
+        host::NavMesh::CalculatePath(start.position, end.position, host::NavMesh::AllAreas, path) &&
+        path.corners.size() >= 2) {
+        path_.assign(path.corners.begin() + 1, path.corners.end());
+        for (size_t i = 1; i < path.corners.size(); ++i)
+            approach_ += Vector3::Distance(path.corners[i - 1], path.corners[i]) / 2.0f;
+    }
     return true;
 }
 

@@ -107,6 +107,7 @@ private:
     size_t corner_ = 0;
     host::Ref<host::GameObject> target_;
     float reach_ = 0;
+    float approach_ = 0;  ///< seconds the walk to a use's target takes along its path
     double dwellUntil_ = -1;
     host::Vector2 mouse_;
     host::Vector3 lookDir_;  ///< where a look-around episode turns the view

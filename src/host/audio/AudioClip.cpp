@@ -78,7 +78,7 @@ std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& 
         std::string file = j["file"].get<std::string>();
         if (!AssetCache::IsSafeRelativePath(file))
             return fail("/file", "must stay inside content/");
-        clip = ReadWav(AssetCache::Get().root() + "/" + file, file, error);
+        clip = OpenWav(AssetCache::Get().root() + "/" + file, file, error);
         if (!clip) return nullptr;
         if (j.contains("length")) {
             if (!j["length"].is_number() || j["length"].get<float>() <= 0)
@@ -111,7 +111,7 @@ std::unique_ptr<AudioClip> LoadDescriptor(const std::string& full, std::string& 
 
 std::unique_ptr<AudioClip> LoadAudioClip(const std::string& fullPath, std::string& error) {
     if (EndsWith(fullPath, ".wav") || EndsWith(fullPath, ".WAV"))
-        return ReadWav(fullPath, audio_files::Relative(fullPath), error);
+        return OpenWav(fullPath, audio_files::Relative(fullPath), error);
     return LoadDescriptor(fullPath, error);
 }
 

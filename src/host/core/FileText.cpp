@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,12 +27,11 @@ struct Fd {
     }
 };
 
-}  // namespace
-
-bool ReadRegularFile(const std::string& path, std::string& out, std::string& error,
-                     std::size_t maxBytes) {
+// Opens `path` when it is a regular file of at most `maxBytes`; its size in `size`.
+bool OpenRegular(const std::string& path, Fd& f, std::size_t& size, std::string& error,
+                 std::size_t maxBytes) {
     // Non-blocking, so that opening a FIFO without a writer returns at once.
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
         error = errno == ENOENT || errno == ENOTDIR
                     ? "not found"
@@ -51,7 +51,12 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string& err
         error = "is larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    out.assign(static_cast<std::size_t>(st.st_size), '\0');
+    size = static_cast<std::size_t>(st.st_size);
+    return true;
+}
+
+// Reads up to out.size() bytes from the start; `out` is cut to what was read.
+bool ReadInto(const Fd& f, std::string& out, std::string& error) {
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::read(f.fd, out.data() + done, out.size() - done);
@@ -65,6 +70,25 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string& err
     }
     out.resize(done);
     return true;
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, std::string& out, std::string& error,
+                     std::size_t maxBytes) {
+    Fd f{-1};
+    std::size_t size = 0;
+    if (!OpenRegular(path, f, size, error, maxBytes)) return false;
+    out.assign(size, '\0');
+    return ReadInto(f, out, error);
+}
+
+bool ReadRegularFileHead(const std::string& path, std::size_t headBytes, std::string& out,
+                         std::size_t& fileSize, std::string& error, std::size_t maxBytes) {
+    Fd f{-1};
+    if (!OpenRegular(path, f, fileSize, error, maxBytes)) return false;
+    out.assign(std::min(fileSize, headBytes), '\0');
+    return ReadInto(f, out, error);
 }
 
 }  // namespace host

@@ -17,4 +17,10 @@ const char* FileKindOf(unsigned mode);
 bool ReadRegularFile(const std::string& path, std::string& out, std::string& error,
                      std::size_t maxBytes = std::size_t{256} << 20);
 
+/// The same checks, but reads only the first `headBytes` (fewer when the file is
+/// shorter) and gives the whole file's size in `fileSize`.
+bool ReadRegularFileHead(const std::string& path, std::size_t headBytes, std::string& out,
+                         std::size_t& fileSize, std::string& error,
+                         std::size_t maxBytes = std::size_t{256} << 20);
+
 }  // namespace host

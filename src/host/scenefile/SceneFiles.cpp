@@ -68,26 +68,28 @@ private:
     }
 };
 
-std::unique_ptr<PreparedSpecs> PrepareDocument(const std::string& text, const std::string& file,
+std::unique_ptr<PreparedSpecs> PrepareDocument(std::string_view text, const std::string& file,
                                                const std::string& root, std::string& error) {
-    json doc;
-    if (!json_text::Parse(text, file, doc, error)) return nullptr;
+    json_text::JsonScan scan;
+    if (!scan.Scan(text, file, error)) return nullptr;
+    const JsonValue doc = scan.root();
     if (!doc.is_object() || !doc.contains("objects")) {
         error = file + ": /: expected {\"objects\": [...]}";
         return nullptr;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "renderSettings") {
+        if (!it.keyValue().Equals("objects") && !it.keyValue().Equals("renderSettings")) {
             error = file + ": /" + PointerKey(it.key()) + ": unknown scene key";
             return nullptr;
         }
     auto prepared = std::make_unique<PreparedSpecs>();
-    if (auto rs = doc.find("renderSettings"); rs != doc.end()) {
+    if (const JsonValue rs = doc.find("renderSettings"); rs.valid()) {
         prepared->hasRenderSettings = true;
-        if (!RenderSettings::Parse(*rs, file, prepared->renderSettings, error)) return nullptr;
+        if (!RenderSettings::Parse(rs.ToDocument(), file, prepared->renderSettings, error))
+            return nullptr;
     }
     SpecParser parser(root);
-    if (!parser.ParseObjects(doc["objects"], file, "/objects", prepared->roots) ||
+    if (!parser.ParseObjects(doc["objects"], ValuePath(file, "/objects"), prepared->roots) ||
         !parser.ResolveReferences(prepared->roots)) {
         error = parser.error();
         return nullptr;
@@ -122,7 +124,7 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
         error = "build.json: " + why + " (in " + text::SafeUtf8(contentRoot) + ")";
         return false;
     }
-    json doc;
+    nlohmann::json doc;
     if (!json_text::Parse(text, "build.json", doc, error)) return false;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() ||
         doc.size() != 1) {
@@ -135,7 +137,7 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
         return false;
     }
     std::vector<std::string> names;
-    const json& scenes = doc["scenes"];
+    const nlohmann::json& scenes = doc["scenes"];
     for (size_t i = 0; i < scenes.size(); ++i) {
         if (!scenes[i].is_string()) {
             error = "build.json: /scenes/" + std::to_string(i) + ": expected a scene name";
@@ -169,7 +171,8 @@ bool InstallBuild(Engine& engine, const std::string& contentRoot, std::string& e
 
 GameObject* InstantiatePrefab(const std::string& contentRoot, const std::string& prefabPath,
                               Transform* parent, std::string& error) {
-    json use = {{"objects", json::array({json{{"prefab", prefabPath}}})}};
+    const nlohmann::json use = {
+        {"objects", nlohmann::json::array({nlohmann::json{{"prefab", prefabPath}}})}};
     auto prepared =
         PrepareDocument(use.dump(), "(instantiate " + prefabPath + ")", contentRoot, error);
     if (!prepared) return nullptr;

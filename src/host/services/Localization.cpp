@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -93,14 +92,12 @@ bool Localization::SetLanguage(std::string_view language, std::string& error) {
     }
     std::string path =
         AssetCache::Get().root() + "/localization/" + std::string(language) + ".json";
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, why;
+    if (!ReadRegularFile(path, text, why)) {
         error = path + ": no such table";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!SetTable(language, text.str(), error)) {
+    if (!SetTable(language, text, error)) {
         error = path + ": " + error;
         return false;
     }

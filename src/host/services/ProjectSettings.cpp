@@ -1,12 +1,11 @@
 #include "host/services/ProjectSettings.h"
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/core/AssetCache.h"
+#include "host/core/FileText.h"
 #include "host/core/Log.h"
 #include "host/services/Application.h"
 
@@ -56,12 +55,9 @@ void LoadOnce() {
     if (s.loaded) return;
     s.loaded = true;  // one attempt per run, whatever happens
     const std::string path = AssetCache::Get().root() + "/project.json";
-    std::ifstream in(path);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!Parse(text.str(), s, error)) Log::Warning("Project settings: " + path + ": " + error);
+    std::string text, error;
+    if (!ReadRegularFile(path, text, error)) return;
+    if (!Parse(text, s, error)) Log::Warning("Project settings: " + path + ": " + error);
 }
 }  // namespace
 

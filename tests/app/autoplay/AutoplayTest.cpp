@@ -141,12 +141,12 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
              w["chapters"][0]["steps"].insert(w["chapters"][0]["steps"].begin(),
                                               json{{"use", "Nowhere"}, {"timeout", 2}});
          },
-         "Chapter3: step 1/10 (use Nowhere): there is no object Nowhere"},
+         "Chapter3: step 1/15 (use Nowhere): there is no object Nowhere"},
         {"a puzzle that is a door",
          [](json& w) {
              w["chapters"][0]["steps"][0] = {{"puzzle", "ForestGate"}, {"timeout", 3}};
          },
-         "Chapter3: step 1/9 (puzzle ForestGate): ForestGate is no mechanical puzzle"},
+         "Chapter3: step 1/14 (puzzle ForestGate): ForestGate is no mechanical puzzle"},
         {"a chapter the walkthrough leaves out", [](json& w) { w["chapters"].erase(1); },
          "Chapter4: the walkthrough has no chapter Chapter4"},
         {"the exit before the chapter's last step",
@@ -173,7 +173,7 @@ TEST_F(AutoplayTest, AStepThatCannotBeDoneFailsWithItsChapterAndStep) {
 TEST_F(AutoplayTest, ARunThatDoesNotEndInTimeSaysWhereTheBotWas) {
     EXPECT_EQ(Play(nullptr, false, 3), 1);
     EXPECT_EQ(err.str().find("dunmoor autoplay: new game: the end was not reached in 3 s of "
-                             "game time, Chapter3: step 1/9 (use KeyBox)"),
+                             "game time, Chapter3: step 1/14 (walk into Whisper)"),
               0u)
         << err.str();
 }

@@ -90,8 +90,10 @@ TEST_F(MonkeyRun, SeveralSeedsPlayMinutesWithoutAFailure) {
     ASSERT_EQ(total.size(), 8u) << r.output;
     EXPECT_EQ(total[1], "32.0");
     EXPECT_GT(std::stoi(total[3]), 8) << "chapters visited";
-    EXPECT_GT(std::stoi(total[4]), 20) << "uses";
-    EXPECT_GT(std::stoi(total[5]), 2) << "saves";
+    // The forest's things lie far apart along its paths: fewer uses and saves in the
+    // same time than in a small level, but some of each.
+    EXPECT_GT(std::stoi(total[4]), 8) << "uses";
+    EXPECT_GT(std::stoi(total[5]), 0) << "saves";
     EXPECT_GT(std::stoi(total[6]), 8) << "restarts";
     EXPECT_EQ(total[7], "0") << "failures";
 }

@@ -70,9 +70,10 @@ TEST_F(PlaytestTest, ChapterThreeIsPlayedThroughByUsingItsObjects) {
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu", "IntroScene", "Loading", "Chapter3",
                                                 "Loading", "Chapter4"}));
-    EXPECT_EQ(uses, (std::vector<std::string>{"KeyBox used", "1 used", "ForestGate used",
-                                              "Lever used", "FallenBranch remote",
-                                              "SaveStone remote", "ForestExit used"}));
+    EXPECT_EQ(uses,
+              (std::vector<std::string>{"ShedDoor used", "KeyBox used", "1 used", "ForestGate used",
+                                        "Lever used", "FallenBranch remote", "SaveStone remote",
+                                        "WellCrank used", "DoorChain remote", "ForestExit used"}));
     EXPECT_EQ(stories, (std::vector<std::string>{"Forest", "ForestKey", "HouseOne"}));
     EXPECT_EQ(saves, 2) << "the save point at the lever, then the chapter exit";
     for (const char* clip : {"BoxOpen", "ItemReceived", "DrawingFound", "UsedKey", "SaveChime",
@@ -132,13 +133,16 @@ TEST_F(PlaytestTest, LifeIsTracedInStepsAsItIsLostAndComesBack) {
 TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
     fs::create_directories(dir);
     // Up to the save point behind the gate, then the game is closed.
-    ASSERT_EQ(Play(dir / "first.jsonl", "data", {"--seconds", "19"}), 0);
+    ASSERT_EQ(Play(dir / "first.jsonl", "data", {"--seconds", "84"}), 0);
     const fs::path timeline = dir / "continue.json";
     std::ofstream(timeline) << R"({"events": [
         {"at": 1.0, "click": "MenuCanvas/ContinueButton"},
         {"at": 4.0, "touch": {"finger": 0, "phase": "began", "x": 400, "y": 400}},
         {"at": 4.1, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
-        {"at": 24.0, "touch": {"finger": 0, "phase": "ended", "x": 400, "y": 508}}]})";
+        {"at": 26.9, "touch": {"finger": 0, "phase": "moved", "x": 508, "y": 400}},
+        {"at": 37.9, "touch": {"finger": 0, "phase": "moved", "x": 400, "y": 508}},
+        {"at": 42.9, "touch": {"finger": 0, "phase": "moved", "x": 292, "y": 400}},
+        {"at": 60.0, "touch": {"finger": 0, "phase": "ended", "x": 292, "y": 400}}]})";
     const fs::path trace = dir / "continue.jsonl";
     ASSERT_EQ(Play(trace, "data", {}, timeline.string()), 0);
     std::vector<std::string> scenes, uses, restored;
@@ -158,8 +162,11 @@ TEST_F(PlaytestTest, ContinueFromTheSavePointFindsTheForestAsItWasLeft) {
     EXPECT_NE(std::find(restored.begin(), restored.end(), "KeyBox"), restored.end());
     EXPECT_NE(std::find(restored.begin(), restored.end(), "1"), restored.end());
     // The save came after the gate and the lever were used and the branch was cleared:
-    // the way leads straight to the exit, and nothing saved is used twice.
-    EXPECT_EQ(uses, (std::vector<std::string>{"ForestExit used"}));
+    // the middle path leads from the start through the open gate and the cleared gap to
+    // the lawn, across it to the well's crank and up to the door; nothing saved is used
+    // twice.
+    EXPECT_EQ(uses,
+              (std::vector<std::string>{"WellCrank used", "DoorChain remote", "ForestExit used"}));
     EXPECT_EQ(saves, 1) << "only the chapter exit";
 }
 

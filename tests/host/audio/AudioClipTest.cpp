@@ -97,6 +97,41 @@ TEST(AudioClipTest, BrokenWavFilesAreRefusedWithTheirName) {
     }
 }
 
+// The cache's reader takes the header at once and the samples on first use: it must
+// give the clip, the samples and the refusals that reading it all at once gives.
+TEST(AudioClipTest, WavFilesReadSamplesOnFirstUseLikeAWholeRead) {
+    const auto dir = std::filesystem::temp_directory_path() / "dunmoor_audio_open";
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> pcm(4000);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 7);
+    auto good = Wav(1, 2, 8000, 16, pcm, true);
+    auto longHeader = good;  // a 6000-byte chunk before the samples
+    std::vector<uint8_t> chunk = {'j', 'u', 'n', 'k', 0x70, 0x17, 0, 0};
+    chunk.resize(8 + 6000, 0);
+    longHeader.insert(longHeader.begin() + 36, chunk.begin(), chunk.end());
+    auto truncated = good;
+    truncated.resize(good.size() - 10);
+    auto adpcm = Wav(2, 1, 8000, 4, std::vector<uint8_t>(10, 0));
+    const std::vector<uint8_t> cases[] = {good, longHeader, truncated, adpcm, {'R', 'I', 'F'}};
+    for (const auto& bytes : cases) {
+        const std::string path = (dir / "x.wav").string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        std::string wholeError, openError;
+        auto whole = ReadWav(path, "sounds/x.wav", wholeError);
+        auto opened = OpenWav(path, "sounds/x.wav", openError);
+        EXPECT_EQ(openError, wholeError);
+        ASSERT_EQ(opened != nullptr, whole != nullptr) << wholeError;
+        if (!whole) continue;
+        EXPECT_EQ(opened->samples(), whole->samples());
+        EXPECT_EQ(opened->channels(), whole->channels());
+        EXPECT_TRUE(opened->hasData());
+        EXPECT_EQ(opened->data(), whole->data());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AudioClipTest, LoadsDescriptorsAndWavFilesThroughTheCache) {
     auto root = std::filesystem::temp_directory_path() / "dunmoor_audio_content";
     std::filesystem::create_directories(root / "sounds");

@@ -94,6 +94,27 @@ protected:
     }
 };
 
+// Keys written twice (the last counts, and a bad first value is never looked at) and
+// keys written with escapes read as the document parser always read them.
+TEST_F(SceneFileTest, RepeatedAndEscapedKeysReadAsBefore) {
+    std::string error;
+    ASSERT_TRUE(Load(R"({"objects": [
+        {"name": "A", "n\u0061me": "B", "layer": "x", "layer": 3, "children": [{"name": "C"}],
+         "components": [{"type": "Holder", "number": "bad", "number": 5, "other": "nowhere",
+            "other": "B/C", "settings": {"count": 1, "count": 2}, "enabled": 1, "enabled": false}]}
+    ]})",
+                     error))
+        << error;
+    GameObject* b = GameObject::Find("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->layer(), 3);
+    auto* h = b->GetComponent<Holder>();
+    EXPECT_EQ(h->number, 5);
+    EXPECT_EQ(h->other, GameObject::Find("B/C"));
+    EXPECT_EQ(h->settings.count, 2);
+    EXPECT_FALSE(h->enabled());
+}
+
 TEST_F(SceneFileTest, EveryFieldKindIsSetByName) {
     std::string error;
     ASSERT_TRUE(Load(R"({"objects": [

@@ -4,7 +4,10 @@
 #include "enemy/Voziruv.h"
 #include "enemy/VoziruvHandler.h"
 #include "flow/Game.h"
+#include "host/math/Mathf.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/services/Random.h"
+#include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerSight.h"
 #include "support/GameFixture.h"
@@ -32,6 +35,9 @@ TEST_F(Chapter3Enemy, TeleportsAndTheMansionScare) {
     ASSERT_TRUE(Game::voziruv);
     ASSERT_EQ(Voziruv::me.get(), Game::voziruv.get());
     ASSERT_TRUE(Voziruv::playerSight);
+    // At the crossroads, where paths lead four ways (the start is a narrow dead end).
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_TRUE(pc->nAgent->Warp({0, 0, -25}));
     StepSeconds(20);
     EXPECT_GE(log.Count(LogLevel::Message) - log.Count("Mansion spawn"), 2);
     EXPECT_TRUE(log.ContainsFragment("Teleport "));
@@ -41,12 +47,18 @@ TEST_F(Chapter3Enemy, TeleportsAndTheMansionScare) {
     mansion.hardSpawn = true;
     mansion.SpawnOne = point->GetChild(0)->position();
     mansion.SpawnTwo = point->GetChild(1)->position();
+    // Where the lawn opens, the player turns to the post where he will stand.
+    ASSERT_TRUE(pc->nAgent->Warp(point->position()));
+    const Vector3 d = mansion.SpawnOne - point->position();
+    pc->neckX->SetLocalEulerAngles({0, std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0});
+    pc->neckY->SetLocalEulerAngles({0, 0, 0});
+    Step();
     const Vector3 before = Game::voziruv->position();
     ASSERT_TRUE(mansion.SpawnOnTriggerEnter());
     EXPECT_TRUE(log.Contains("Mansion spawn"));
     EXPECT_EQ(Voziruv::oldPos, before);
 
-    // The player looks at him (the chapter starts with the view straight ahead).
+    // The player looks at him.
     auto* health = Game::player->GetComponent<PlayerHealth>();
     StepSeconds(1);
     EXPECT_TRUE(log.Contains("Seen at the mansion"));

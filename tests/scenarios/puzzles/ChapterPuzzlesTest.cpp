@@ -66,7 +66,9 @@ TEST_F(ChapterPuzzles, StoneWheelPlaysTheJingleAndItsShrineOpensOnTheNextUse) {
     Interaction* wheel = Thing("StoneWheel");
     Interaction* shrine = Thing("WheelShrine");
     ASSERT_TRUE(wheel && shrine);
-    StandAndLook({-8, 0, 0.5f}, "StoneWheel");
+    // South of the wheel, then south of the shrine behind it.
+    const Vector3 w = wheel->transform()->position(), s = shrine->transform()->position();
+    StandAndLook({w.x, 0, w.z - 2.5f}, "StoneWheel");
     StepSeconds(0.7);
     ASSERT_EQ(wheel->RoutineCount("MechInteract"), 1) << "looking at it starts the mode";
     for (int i = 0; i < 3; ++i) Roll(0.6f);
@@ -75,7 +77,7 @@ TEST_F(ChapterPuzzles, StoneWheelPlaysTheJingleAndItsShrineOpensOnTheNextUse) {
     EXPECT_EQ(sounds["DialClick"], 3);
     EXPECT_FALSE(shrine->interactDone) << "no automatic opening: it waits for the player";
     StepSeconds(1);
-    StandAndLook({-8, 0, 0.5f}, "WheelShrine");
+    StandAndLook({s.x, 0, s.z - 1.8f}, "WheelShrine");
     StepSeconds(1);
     EXPECT_TRUE(shrine->interactDone);
     EXPECT_TRUE(shrine->GetComponent<Animation>()->isPlaying());

@@ -87,12 +87,14 @@ TEST_F(ChapterScares, TheForestSwingCreaksUntilThePlayerIsPastIt) {
     auto* swing = GameObject::Find("OldSwing")->GetComponent<Animation>();
     StepSeconds(2);
     EXPECT_FALSE(swing->isPlaying());
-    ASSERT_TRUE(agent->Warp({0, 0, 2}));
+    const Vector3 start = GameObject::Find("SwingStarts")->transform()->position();
+    const Vector3 end = GameObject::Find("SwingStarts/SwingEnd")->transform()->position();
+    ASSERT_TRUE(agent->Warp(start));
     StepSeconds(6);
     const size_t creaks = startedAt["OldSwing/prop_creak"].size();
     EXPECT_GE(creaks, 3u);
-    ASSERT_TRUE(agent->Warp({0, 0, 9.5f}));  // the end zone
-    StepSeconds(4);                          // the movement under way, one back, then quiet
+    ASSERT_TRUE(agent->Warp(end));  // the end zone
+    StepSeconds(4);                 // the movement under way, one back, then quiet
     const size_t atTheEnd = startedAt["OldSwing/prop_creak"].size();
     EXPECT_LE(atTheEnd, creaks + 2);
     StepSeconds(4);

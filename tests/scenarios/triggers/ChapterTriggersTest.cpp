@@ -60,13 +60,19 @@ TEST_F(ChapterTriggers, FiredTriggersStayFiredAfterASavePointAndContinue) {
     Step();
     ASSERT_NE(Game::handler->playerAudioSpawn, nullptr);
 
-    // Looking at the dead tree (once the sight has settled) brings the enemy
-    // behind the player; walking into the whisper starts the circling sound.
-    FaceTowards(GameObject::Find("DeadTree")->transform()->position());
+    // Looking at the dead tree from the path below it (once the sight has settled) brings
+    // the enemy behind the player; walking into the whisper starts the circling sound.
+    const Vector3 treeAt = GameObject::Find("DeadTree")->transform()->position();
+    const Vector3 whisperAt = GameObject::Find("Whisper")->transform()->position();
+    WalkTo({treeAt.x, 0, treeAt.z - 6});
+    FaceTowards(treeAt);
     StepSeconds(2.5);
     EXPECT_TRUE(Trigger("DeadTree")->triggerIsDone);
-    EXPECT_NEAR(Vector3::Distance(Game::voziruv->position(), {-1, 0, -1}), 0, 0.3f);
-    WalkTo({3.5f, 0, 5});
+    EXPECT_NEAR(
+        Vector3::Distance(Game::voziruv->position(),
+                          GameObject::Find("DeadTree/BehindThePlayer")->transform()->position()),
+        0, 0.3f);
+    WalkTo(whisperAt);
     Step(3);
     EXPECT_TRUE(Trigger("Whisper")->triggerIsDone);
     EXPECT_TRUE(WhisperPlays());
@@ -90,9 +96,10 @@ TEST_F(ChapterTriggers, FiredTriggersStayFiredAfterASavePointAndContinue) {
     EXPECT_NE(whisper->GetComponent<Collider>(), nullptr);
     Game::voziruv->GetComponent<VoziruvSearchHandler>()->StopAllRoutines();  // no jumps of his own
     const Vector3 enemyAt = Game::voziruv->position();
+    WalkTo({treeAt.x, 0, treeAt.z - 6});
     FaceTowards(tree->transform()->position());
     StepSeconds(2.5);
-    WalkTo({3.5f, 0, 5});
+    WalkTo(whisperAt);
     Step(3);
     EXPECT_FALSE(WhisperPlays());
     EXPECT_EQ(Game::voziruv->position(), enemyAt);

@@ -68,15 +68,6 @@ public:
 
 }  // namespace
 
-std::string WhyNoDisplay() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return {};
-    return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-}
-
 DesktopSession::Impl::~Impl() {
     if (engine) Application::SetUrlOpener(nullptr);
     if (engine)

@@ -13,25 +13,10 @@
 #include <string>
 
 #include "host/backend/desktop/DebugOverlay.h"
+#include "host/backend/desktop/DesktopModule.h"
 #include "host/backend/desktop/OpenAlOutput.h"
 
-namespace host {
-class Engine;
-}
-
 namespace host::desktop {
-
-struct WindowOptions {
-    std::string title = "Dunmoor";
-    int width = 1280, height = 720;
-    bool vsync = true;
-    /// HRTF for positional sound: by default on when headphones are plugged in.
-    HrtfMode hrtf = HrtfMode::Auto;
-};
-
-/// Why no window can be opened here without trying: empty when DISPLAY or
-/// WAYLAND_DISPLAY is set.
-std::string WhyNoDisplay();
 
 class DesktopSession {
 public:

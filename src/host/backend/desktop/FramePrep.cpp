@@ -28,24 +28,23 @@ void FramePrep::CollectColliders(const Engine& engine) {
     solids.clear();
     props.clear();
     glass.clear();
+    // An object drawn by meshes of its own or of its children (a gate's leaf, a box's lid,
+    // a door's panel) is drawn as those; its collider is only its body.
+    dressed.clear();
+    for (const MeshRenderer* r : MeshRenderer::All())
+        for (const Transform* t = r->transform(); t; t = t->parent())
+            if (!dressed.insert(t->gameObject()).second) break;
     for (const auto& go : engine.objects()) {
         if (!go->isAlive() || !go->activeInHierarchy()) continue;
-        // An object with a mesh is drawn as its mesh; its collider is only its body.
-        bool hasMesh = false;
+        if (dressed.count(go.get())) continue;
         const Collider* colliders[8];
         size_t n = 0;
-        for (const auto& comp : go->components()) {
-            if (dynamic_cast<const MeshRenderer*>(comp.get())) {
-                hasMesh = true;
-                break;
-            }
+        for (const auto& comp : go->components())
             if (auto* c = dynamic_cast<const Collider*>(comp.get()); c && n < std::size(colliders))
                 colliders[n++] = c;
-        }
-        if (hasMesh) continue;
         for (size_t i = 0; i < n; ++i) {
             const Collider* c = colliders[i];
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->isActiveAndEnabled() || (c->isTrigger() && !showTriggers)) continue;
             const WorldShape shape = c->ComputeWorldShape();
             AppendShape(shape, ColliderColor(*c),
                         c->isTrigger() ? glass : (IsLevelShape(shape) ? solids : props));

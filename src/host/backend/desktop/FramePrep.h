@@ -2,7 +2,9 @@
 // The CPU side of a scene frame, apart from any GPU call so it can be measured:
 // the camera's matrices, the draw list (culled renderers and their lights), the
 // renderers the lantern's shadow map needs, and the collider boxes of objects
-// that have no mesh. SceneRenderer submits what this prepares.
+// that have no mesh of their own or in their children. SceneRenderer submits what this prepares.
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "host/backend/desktop/ShapeMesh.h"
@@ -12,6 +14,7 @@
 namespace host {
 class Camera;
 class Engine;
+class GameObject;
 class MeshRenderer;
 }  // namespace host
 
@@ -32,12 +35,17 @@ struct FramePrep {
     std::vector<Caster> casters;
     /// Collider boxes: the level's floors and walls, the other solid things, triggers.
     std::vector<MeshVertex> solids, props, glass;
+    /// Trigger volumes are drawn (as faint glass) only to find them while building a level
+    /// (`DUNMOOR_SHOW_TRIGGERS` set); a player never sees them.
+    bool showTriggers = std::getenv("DUNMOOR_SHOW_TRIGGERS") != nullptr;
 
     /// Prepares a frame of `camera` in a `width` x `height` viewport. Reuses its storage.
     void Prepare(const Engine& engine, const Camera& camera, int width, int height);
 
 private:
     void CollectColliders(const Engine& engine);
+    /// Objects drawn by their own meshes or their children's.
+    std::unordered_set<const GameObject*> dressed;
     void CollectCasters();
 };
 

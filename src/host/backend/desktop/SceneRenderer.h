@@ -3,8 +3,8 @@
 // every mesh renderer in view (culled and lit through the host's draw list), and
 // the collider boxes of objects that have no mesh, all lit per pixel by the
 // scene's lights (the lantern's spot with a shadow map) and sunk in the scene's fog.
-// Trigger volumes are faint glass so they can be found without hiding what is
-// behind them. Needs a current OpenGL 3.3 context.
+// Trigger volumes, shown on request (DUNMOOR_SHOW_TRIGGERS), are faint glass so they
+// can be found without hiding what is behind them. Needs a current OpenGL 3.3 context.
 #include <cstdint>
 #include <memory>
 #include <string>

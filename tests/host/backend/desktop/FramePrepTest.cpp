@@ -47,10 +47,13 @@ TEST_F(FramePrepTest, MeshesReplaceTheirBodiesAndOnlyTheConeCastsShadows) {
     Thing("Bare", {1, 0, 5}, false, true);
     Thing("Wide", {6, 0, 5}, true, false);  // in view, outside the 40 degree cone
     Thing("Far", {0, 0, 30}, true, false);  // in view, past the lantern's range
+    // A body whose look is a child's mesh (a gate and its leaf) is drawn as the child.
+    GameObject* gate = Thing("Gate", {5, 0, 5}, false, true);  // outside the cone
+    engine.CreateObject("Leaf", gate->transform())->AddComponent<MeshRenderer>()->mesh = &cube;
     Step();
     desktop::FramePrep frame;
     frame.Prepare(engine, *camera, 1280, 720);
-    EXPECT_EQ(frame.drawList.items().size(), 3u);
+    EXPECT_EQ(frame.drawList.items().size(), 4u);
     EXPECT_EQ(frame.props.size(), 36u) << "only the bare body is drawn as a box";
     EXPECT_TRUE(frame.solids.empty()) << "a small box is a thing, not a wall";
     ASSERT_EQ(frame.shadowLight, 0);
