@@ -76,9 +76,10 @@ def tree_oak(seed=1701):
     for i, (p, d) in enumerate(tips):
         if p[1] < 3.5 or lrng.random() < 0.25:
             continue
-        # A clump of two or three lumps of leaves round each outer twig: a broken outline.
-        for k in range(lrng.choice((2, 3))):
-            r = lrng.uniform(0.45, 0.8)
+        # A clump of one or two lumps of leaves round each outer twig: a broken outline
+        # (the forest places many oaks, so each stays light).
+        for k in range(lrng.choice((1, 2))):
+            r = lrng.uniform(0.55, 0.9)
             off = (lrng.uniform(-0.5, 0.5), lrng.uniform(-0.1, 0.35), lrng.uniform(-0.5, 0.5))
             leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), seed + 2 + i * 3 + k, rough=0.6,
                             subdiv=1, flat=False).moved(*add(p, off)))
@@ -173,10 +174,10 @@ def stump():
 def bush(seed=2111):
     rng = random.Random(seed)
     m = Mesh()
-    for i in range(14):
-        a = 2 * math.pi * i / 7 + rng.uniform(-0.3, 0.3)
-        d = rng.uniform(0.35, 0.7) if i else 0.0
-        r = rng.uniform(0.25, 0.45)
+    for i in range(9):
+        a = 2 * math.pi * i / 8 + rng.uniform(-0.3, 0.3)
+        d = rng.uniform(0.3, 0.65) if i else 0.0
+        r = rng.uniform(0.3, 0.5)
         m.add(blob((r, r * 0.8, r), seed + i, rough=0.7, subdiv=1, flat=False)
               .moved(math.cos(a) * d, r * 0.7 + rng.uniform(0, 0.25), math.sin(a) * d))
     return m
