@@ -38,13 +38,21 @@ const char* SideOf(Vector3 _point) {
 }  // namespace
 
 std::string SoundSubtitles::CaptionFor(const AudioSource& _source, const AudioClip& _clip) {
-    const std::string term = "Subtitles/" + _clip.name();
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+    std::string term = "Subtitles/";
+    term += _clip.name();
     if (!Localization::Has(term)) return {};
-    std::string text = "[" + Localization::Get(term);
+    std::string text = "[";
+    text += Localization::Get(term);
     if (_source.spatialBlend() >= 0.5f)
-        if (const char* side = SideOf(_source.transform()->position()))
-            text += ", " + Localization::Get(std::string("Subtitles/Side/") + side);
-    return text + "]";
+        if (const char* side = SideOf(_source.transform()->position())) {
+            std::string sideTerm = "Subtitles/Side/";
+            sideTerm += side;
+            text += ", ";
+            text += Localization::Get(sideTerm);
+        }
+    text += ']';
+    return text;
 }
 
 void SoundSubtitles::Awake() {
