@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 30
 
 CLANG_BUILD ?= build-clang
 
-.PHONY: all setup build play test unit clang fuzz monkey soak asan bench format clean
+.PHONY: all setup build play test unit clang fuzz monkey soak asan bench art format clean
 
 all: build
 
@@ -64,6 +64,12 @@ bench: setup
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 bench/goals.py $(BENCH_BUILD)
+
+# The generated meshes, visual prefabs, textures and interface pictures (docs/art.md).
+art:
+	python3 tools/gen_meshes.py
+	python3 tools/gen_textures.py
+	python3 tools/gen_interface.py
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

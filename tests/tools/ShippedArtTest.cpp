@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "host/core/AssetCache.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
+#include "host/render/MeshRenderer.h"
+#include "host/scenefile/SceneFiles.h"
+#include "support/EngineFixture.h"
 
 using namespace host;
 
@@ -60,12 +64,12 @@ TEST(ShippedArtTest, PlacedMeshesKeepTheirOriginsAndSizes) {
         // Around a 1 x 2.1 m opening centred on the origin.
         {"door_frame", {-0.7f, 0, -0.16f}, {0.7f, 2.34f, 0.16f}, 0.05f},
         {"fence_gate", {0, 0, -0.05f}, {2, 1.25f, 0.05f}, 0.06f},
-        // Rising 2.8 m over 4 m towards -Z from the origin.
-        {"stairs", {-0.67f, 0, -4.1f}, {0.67f, 2.85f, 0.02f}, 0.2f},
+        // Rising 2.8 m over 4 m towards -Z from the origin, the banister 0.85 m above.
+        {"stairs", {-0.67f, 0, -4.1f}, {0.67f, 3.75f, 0.02f}, 0.2f},
         {"enemy", {-0.3f, 0, -0.3f}, {0.3f, 2.4f, 0.1f}, 0.1f},
         {"fence", {-1.07f, 0, -0.1f}, {1.07f, 1.3f, 0.07f}, 0.06f},
         {"picture_frame", {-0.3f, 0, -0.06f}, {0.3f, 0.8f, 0}, 0.02f},
-        {"dial", {-0.31f, -0.31f, -0.05f}, {0.31f, 0.31f, 0.04f}, 0.02f},
+        {"dial", {-0.31f, -0.31f, -0.065f}, {0.31f, 0.31f, 0.02f}, 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +87,29 @@ TEST(ShippedArtTest, PlacedMeshesKeepTheirOriginsAndSizes) {
         EXPECT_NEAR(mesh->bounds().max().y, 0.0f, 0.02f) << name;
         EXPECT_LT(mesh->bounds().min().y, -0.5f) << name;
     }
+}
+
+// Each visual prefab builds, and every renderer in it has its mesh and its material.
+class ShippedArtPrefabTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedArtPrefabTest, EveryArtPrefabBuildsWithMeshesAndMaterials) {
+    AssetCache::Get().SetRoot(DUNMOOR_CONTENT_DIR);
+    int prefabs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kContent / "prefabs" / "art")) {
+        const std::string path = "prefabs/art/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        const size_t before = MeshRenderer::All().size();
+        std::string error;
+        ASSERT_NE(scenefile::InstantiatePrefab(DUNMOOR_CONTENT_DIR, path, nullptr, error), nullptr)
+            << error;
+        ASSERT_GT(MeshRenderer::All().size(), before);
+        ++prefabs;
+    }
+    for (const MeshRenderer* r : MeshRenderer::All()) {
+        EXPECT_NE(r->mesh, nullptr) << r->gameObject()->name();
+        EXPECT_NE(r->sharedMaterial, nullptr) << r->gameObject()->name();
+    }
+    EXPECT_GE(prefabs, 15);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 """Figures: the enemy (a tall thin shape, long limbs, no face) and the doll."""
 import math
+import random
 
 from geom import Mesh, blob, lathe, tube
 
@@ -9,9 +10,36 @@ def limb(points, r0, r1, segs=7):
     return tube(points, [r0 + (r1 - r0) * i / (n - 1) for i in range(n)], segs)
 
 
-def enemy():
-    """About 2.4 m tall, feet at the origin, facing -Z; arms hanging to the knees."""
+def coat(rng):
+    """A long coat from the shoulders to below the knees, open at the front, its hem
+    ragged and hanging in tatters."""
     m = Mesh()
+    segs = 16
+    rows = [(1.95, 0.17, 0.11), (1.7, 0.15, 0.1), (1.4, 0.15, 0.11), (1.1, 0.19, 0.14),
+            (0.8, 0.23, 0.17), (0.55, 0.26, 0.19)]
+    # Leave the front open: the ring runs from one lapel round the back to the other.
+    a0, a1 = -math.pi / 2 + 0.35, 3 * math.pi / 2 - 0.35
+    hem = [rng.uniform(0.0, 0.22) if s % 2 else rng.uniform(0.0, 0.06) for s in range(segs + 1)]
+    n = segs + 1
+    for i, (y, rx, rz) in enumerate(rows):
+        for s in range(n):
+            a = a0 + (a1 - a0) * s / segs
+            drop = hem[s] if i == len(rows) - 1 else 0.0
+            sway = 0.03 * math.sin(s * 1.7 + i) * (i / len(rows))
+            p = (math.cos(a) * rx + sway, y - drop, math.sin(a) * rz - 0.03 - 0.02 * (y > 1.6))
+            m.verts.append((p, (math.cos(a), 0.0, math.sin(a)), (s / segs, y)))
+    for i in range(len(rows) - 1):
+        for s in range(segs):
+            a, b = i * n + s, i * n + s + 1
+            m.tris += [a, b, b + n, a, b + n, a + n]
+    return m
+
+
+def enemy():
+    """About 2.4 m tall, feet at the origin, facing -Z; arms hanging to the knees, in a
+    long ragged coat."""
+    m = Mesh()
+    m.add(coat(random.Random(4102)))
     # Legs: long and a little bent, feet close together.
     for side in (-1, 1):
         x = side * 0.09
@@ -59,5 +87,14 @@ def doll_head():
     return blob((0.055, 0.06, 0.055), 4201, rough=0.03, subdiv=2, flat=False).moved(0, 0.25, 0)
 
 
+def doll_eyes():
+    """Two black buttons sewn on the doll's head, a little apart and not level."""
+    m = Mesh()
+    for x, y in ((-0.02, 0.258), (0.021, 0.262)):
+        m.add(lathe([(0.0, 0.0), (0.011, 0.0), (0.012, 0.003), (0.0, 0.005)], 10)
+              .rotated(((1, 0, 0), (0, 0, 1), (0, -1, 0))).moved(x, y, -0.052))
+    return m
+
+
 def build():
-    return {"enemy": enemy(), "doll": doll(), "doll_head": doll_head()}
+    return {"enemy": enemy(), "doll": doll(), "doll_head": doll_head(), "doll_eyes": doll_eyes()}

@@ -2,7 +2,7 @@
 import math
 import random
 
-from geom import (Mesh, add, blob, box, cross, cylinder, lathe, mul, norm, rod, rot_x, rot_y,
+from geom import (Mesh, add, blob, box, cylinder, extrude, mul, norm, rod, rot_x, rot_y,
                   rot_z, span, sub, tube)
 
 # The needles texture keeps a strip of bark along its top and bottom edges (rows that the
@@ -57,8 +57,10 @@ def roots(rng, mesh, radius, count):
         mesh.add(tube(pts, [radius * 0.55, radius * 0.3, radius * 0.08], 6, caps=False))
 
 
-def tree_oak():
-    rng = random.Random(1701)
+def tree_oak(seed=1701):
+    """A gnarled oak about 8 m: a thick crooked trunk with roots, four limbs forking twice,
+    and (a second mesh) clumps of leaves at the outer branches."""
+    rng = random.Random(seed)
     bark, tips = Mesh(), []
     trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), 3.6, 6, 0.12)
     radii = [0.55, 0.46, 0.42, 0.4, 0.38, 0.36, 0.34]
@@ -70,18 +72,23 @@ def tree_oak():
         grow(rng, bark, tips, trunk[-1 - (k % 2)], d, rng.uniform(3.6, 4.6), 0.26, 2, 0.55,
              0.22, 0.02)
     leaves = Mesh()
-    lrng = random.Random(1702)
+    lrng = random.Random(seed + 1)
     for i, (p, d) in enumerate(tips):
-        if p[1] < 3.5 or lrng.random() < 0.35:
+        if p[1] < 3.5 or lrng.random() < 0.25:
             continue
-        r = lrng.uniform(0.7, 1.2)
-        leaves.add(blob((r * 1.2, r * 0.7, r * 1.2), 1703 + i, rough=0.45, subdiv=1)
-                   .moved(*add(p, (0, 0.2, 0))))
+        # A clump of one or two lumps of leaves round each outer twig: a broken outline
+        # (the forest places many oaks, so each stays light).
+        for k in range(lrng.choice((1, 2))):
+            r = lrng.uniform(0.55, 0.9)
+            off = (lrng.uniform(-0.5, 0.5), lrng.uniform(-0.1, 0.35), lrng.uniform(-0.5, 0.5))
+            leaves.add(blob((r * 1.25, r * 0.75, r * 1.25), seed + 2 + i * 3 + k, rough=0.6,
+                            subdiv=1, flat=False).moved(*add(p, off)))
     return bark, leaves
 
 
-def dead_tree():
-    rng = random.Random(1811)
+def dead_tree(seed=1811):
+    """A dead tree, 5.5 m, its branches broken short."""
+    rng = random.Random(seed)
     bark, tips = Mesh(), []
     trunk = branch_path(rng, (0, 0, 0), (0.05, 1, 0), 5.5, 8, 0.07)
     radii = [0.34 * (1 - 0.8 * i / 8) for i in range(9)]
@@ -97,44 +104,44 @@ def dead_tree():
 
 
 def pine():
+    """A spruce-like pine, 7 m: a trunk and ragged drooping tiers of branches, their tips
+    uneven and some missing, each tier turned at random."""
     rng = random.Random(1907)
     m = Mesh()
     height = 7.0
-    trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), height * 0.85, 5, 0.02)
-    radii = [0.2, 0.16, 0.13, 0.1, 0.06, 0.03]
+    trunk = branch_path(rng, (0, 0, 0), (0, 1, 0), height * 0.9, 6, 0.02)
+    radii = [0.22, 0.17, 0.14, 0.11, 0.08, 0.05, 0.02]
     m.add(tube(trunk, radii, 7, caps=False).uv_scaled(1, 1 / height).uv_into(
         0, PINE_BARK_V[0], 1, PINE_BARK_V[1]))
-    tiers = 8
-    segs = 16
+    tiers = 11
+    segs = 18
     for t in range(tiers):
         f = t / (tiers - 1)
-        y_top = 1.5 + f * (height - 1.8) + 0.55
-        reach = 1.75 * (1 - f) ** 0.9 + 0.3
-        drop = 0.55 + 0.5 * (1 - f)
-        y_top = min(y_top, height - 0.05)
-        centre = (trunk[min(5, int(f * 5))][0], y_top, trunk[min(5, int(f * 5))][2])
-        tier = Mesh()
+        y_top = min(1.3 + f * (height - 1.45) + 0.35, height - 0.05)
+        reach = (1.8 * (1 - f) ** 0.85 + 0.25) * rng.uniform(0.85, 1.1)
+        drop = (0.35 + 0.55 * (1 - f)) * rng.uniform(0.9, 1.2)
+        k = min(len(trunk) - 1, int(f * (len(trunk) - 1)))
+        centre = (trunk[k][0], y_top, trunk[k][2])
         phase = rng.uniform(0, 2 * math.pi)
         outer = []
-        for s in range(segs + 1):
-            a = 2 * math.pi * (s % segs) / segs + phase
+        for s in range(segs):
+            a = 2 * math.pi * s / segs + phase + rng.uniform(-0.08, 0.08)
             # Alternate long and short tips, jittered: a ragged, branchy rim.
-            r = reach * (1.0 if s % 2 == 0 else 0.72) * rng.uniform(0.85, 1.1)
-            dy = drop * rng.uniform(0.85, 1.15)
-            outer.append((a, r, dy))
-        outer[segs] = outer[0][:1] + outer[0][1:]
-        rings = []
-        for band, (rk, yk) in enumerate(((0.0, 0.0), (0.55, 0.42), (1.0, 1.0))):
-            ring = []
+            r = reach * (1.0 if s % 2 == 0 else 0.62) * rng.uniform(0.7, 1.15)
+            if s % 2 == 0 and rng.random() < 0.12:
+                r *= 0.55
+            outer.append((a, r, drop * rng.uniform(0.8, 1.25)))
+        outer.append((outer[0][0] + 2 * math.pi, outer[0][1], outer[0][2]))
+        tier = Mesh()
+        for band, (rk, yk) in enumerate(((0.0, 0.0), (0.5, 0.3), (1.0, 1.0))):
             for s, (a, r, dy) in enumerate(outer):
                 x, z = math.cos(a) * r * rk, math.sin(a) * r * rk
-                y = -dy * yk - (0.12 * math.sin(rk * math.pi) if band == 1 else 0.0)
+                # The branches arch up a little before their tips droop.
+                y = -dy * yk + (0.08 * r if band == 1 else 0.0)
                 n = norm((math.cos(a) * dy, r * 0.9, math.sin(a) * dy))
                 v = PINE_NEEDLE_V[0] + (PINE_NEEDLE_V[1] - PINE_NEEDLE_V[0]) * rk
-                ring.append((add(centre, (x, y + 0.05 * (1 - rk), z)), n, (s / segs * 3, v)))
-            rings.append(ring)
-        for ring in rings:
-            tier.verts += ring
+                tier.verts.append((add(centre, (x, y + 0.05 * (1 - rk), z)), n,
+                                   (s / segs * 6, v)))
         n = segs + 1
         for b in range(2):
             for s in range(segs):
@@ -167,11 +174,11 @@ def stump():
 def bush(seed=2111):
     rng = random.Random(seed)
     m = Mesh()
-    for i in range(6):
-        a = 2 * math.pi * i / 6 + rng.uniform(-0.3, 0.3)
-        d = rng.uniform(0.2, 0.6) if i else 0.0
-        r = rng.uniform(0.45, 0.65)
-        m.add(blob((r, r * 0.8, r), seed + i, rough=0.5, subdiv=1, flat=False)
+    for i in range(9):
+        a = 2 * math.pi * i / 8 + rng.uniform(-0.3, 0.3)
+        d = rng.uniform(0.3, 0.65) if i else 0.0
+        r = rng.uniform(0.3, 0.5)
+        m.add(blob((r, r * 0.8, r), seed + i, rough=0.7, subdiv=1, flat=False)
               .moved(math.cos(a) * d, r * 0.7 + rng.uniform(0, 0.25), math.sin(a) * d))
     return m
 
@@ -186,7 +193,7 @@ def fence():
     m = Mesh()
     for x in (-1.0, 1.0):
         m.add(box(0.12, 1.3, 0.12, (x, 0.6, 0)))
-        m.add(box(0.14, 0.06, 0.14, (x, 1.26, 0)).rotated(rot_y(0)))
+        m.add(box(0.14, 0.06, 0.14, (x, 1.26, 0)))
     for y in (0.35, 0.95):
         tilt = rng.uniform(-2, 2)
         m.add(box(2.1, 0.1, 0.04, (0, 0, 0)).rotated(rot_z(tilt)).moved(0, y, -0.08))
@@ -207,6 +214,8 @@ def fence_gate():
 
 
 def shed():
+    """A plank cabin 4 x 3 m, walls 2.3 m, a pitched roof; a 1 x 2.1 m doorway in the -Z
+    wall centred on x = 0 (a `door` fits it, hinged at (-0.5, 0, -1.5))."""
     m = Mesh()
     w, d, h, t = 4.0, 3.0, 2.3, 0.1
     # Walls of vertical planks (slightly uneven), the door opening 1 m wide on -Z.
@@ -223,7 +232,7 @@ def shed():
 
     planks(-w / 2, -0.5, -d / 2, 0, h, -1)
     planks(0.5, w / 2, -d / 2, 0, h, -1)
-    m.add(span(-0.5, 2.0, -d / 2 - t / 2, 0.5, h, -d / 2 + t / 2))
+    m.add(span(-0.5, 2.1, -d / 2 - t / 2, 0.5, h, -d / 2 + t / 2))
     planks(-w / 2, w / 2, d / 2, 0, h, 1)
     for x in (-w / 2, w / 2):
         z = -d / 2
@@ -239,7 +248,7 @@ def shed():
         for z in (-d / 2, d / 2):
             m.add(box(0.16, h, 0.16, (x, h / 2, z)))
     for x in (-0.55, 0.55):
-        m.add(box(0.1, 2.05, 0.16, (x, 1.02, -d / 2)))
+        m.add(box(0.1, 2.1, 0.16, (x, 1.05, -d / 2)))
     # Roof: two slopes meeting over the middle, running along X.
     rise = 0.8
     slope = math.degrees(math.atan2(rise, d / 2))
@@ -260,8 +269,8 @@ def well():
             a = 2 * math.pi * (k + 0.5 * (row % 2)) / stones
             r = 0.78
             size = (0.36, 0.22, 0.26)
-            b = blob((size[0] / 2, size[1] / 2, size[2] / 2), 2412 + row * 50 + k, rough=0.2,
-                     subdiv=1)
+            b = blob((size[0] / 2, size[1] / 2, size[2] / 2), 2412 + row * 50 + k, rough=0.3,
+                     subdiv=0)
             stone.add(b.rotated(rot_y(-math.degrees(a) + 90)).moved(
                 math.cos(a) * r, 0.12 + row * 0.21 + rng.uniform(-0.01, 0.01), math.sin(a) * r))
     stone.add(cylinder(0.7, 0.05, 16, y=0.02))
@@ -301,10 +310,20 @@ def gravestone():
     # The outline goes round the top then across the bottom; put the right foot first.
     outline = [(w / 2, -0.15)] + outline[:-1]
     m = Mesh()
-    from geom import extrude
     m.add(extrude(outline, 0.12, -0.06))
+    m.add(box(0.05, 0.32, 0.02, (0, 0.58, -0.065)))
+    m.add(box(0.2, 0.05, 0.02, (0, 0.65, -0.065)))
     m.add(box(0.75, 0.12, 0.3, (0, -0.02, 0)))
     return m.rotated(rot_x(-4)).rotated(rot_z(3)).flat()
+
+
+def grave_cross():
+    """A leaning wooden cross for a grave, 1.1 m, the arms 0.5 m, facing -Z."""
+    m = Mesh()
+    m.add(box(0.08, 1.25, 0.06, (0, 0.47, 0)))
+    m.add(box(0.5, 0.07, 0.05, (0, 0.82, -0.005)))
+    m.add(box(0.04, 0.04, 0.052, (0, 0.82, -0.01)))
+    return m.rotated(rot_z(6)).rotated(rot_x(-5))
 
 
 def post():
@@ -319,18 +338,25 @@ def post():
 
 def build():
     oak, oak_leaves = tree_oak()
+    oak_b, oak_b_leaves = tree_oak(1751)
     well_stone, well_roof = well()
     swing_frame, swing_seat = swing()
     return {
         "tree_oak": oak,
         "tree_oak_leaves": oak_leaves,
+        "tree_oak_b": oak_b,
+        "tree_oak_b_leaves": oak_b_leaves,
         "pine": pine(),
         "dead_tree": dead_tree(),
+        "dead_tree_b": dead_tree(1861),
         "stump": stump(),
         "bush": bush(),
+        "bush_b": bush(2151),
         "rock_a": rock(2801, (0.9, 0.6, 0.75), 0.35),
         "rock_b": rock(2802, (0.5, 0.35, 0.45), 0.45),
         "rock_c": rock(2803, (1.8, 1.1, 1.4), 0.4),
+        # A low flat slab, half sunk: a stepping stone or the edge of an old path.
+        "rock_flat": rock(2804, (1.1, 0.25, 0.8), 0.3),
         "fence": fence(),
         "fence_gate": fence_gate(),
         "shed": shed(),
@@ -339,5 +365,6 @@ def build():
         "swing": swing_frame,
         "swing_seat": swing_seat,
         "gravestone": gravestone(),
+        "grave_cross": grave_cross(),
         "post": post(),
     }

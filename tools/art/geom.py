@@ -204,11 +204,12 @@ def tube(points, radii, segments=8, caps=True, rng=None, wobble=0.0, uv_around=1
         for s in range(segments + 1):
             a = 2 * math.pi * (s % segments) / segments
             r = radii[i]
-            if rng is not None and wobble:
-                r *= 1.0 + wobble * (rng.random() * 2 - 1) if s < segments else 1.0
+            if rng is not None and wobble and s < segments:
+                r *= 1.0 + wobble * (rng.random() * 2 - 1)
             dirv = add(mul(u, math.cos(a)), mul(w, math.sin(a)))
             ring.append((add(p, mul(dirv, r)), dirv, (s / segments * uv_around, length)))
         if rng is not None and wobble:
+            # The seam's last vertex closes the ring where its first (roughened) one is.
             ring[segments] = (ring[0][0], ring[0][1], (uv_around, length))
         rings.append(ring)
     for ring in rings:
@@ -236,14 +237,14 @@ def tube(points, radii, segments=8, caps=True, rng=None, wobble=0.0, uv_around=1
     return m
 
 
-def rod(a, b, r0, r1=None, segments=8, caps=True):
+def rod(a, b, r0, r1=None, segments=8, caps=True, uv_around=1.0):
     """A straight tapered cylinder from point a to point b."""
-    return tube([a, b], [r0, r0 if r1 is None else r1], segments, caps)
+    return tube([a, b], [r0, r0 if r1 is None else r1], segments, caps, uv_around=uv_around)
 
 
-def cylinder(radius, height, segments=16, top=None, y=0.0, caps=True):
+def cylinder(radius, height, segments=16, top=None, y=0.0, caps=True, uv_around=1.0):
     return rod((0, y, 0), (0, y + height, 0), radius, radius if top is None else top,
-               segments, caps)
+               segments, caps, uv_around)
 
 
 def lathe(profile, segments=16, uv_v=1.0):

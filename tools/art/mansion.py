@@ -3,7 +3,8 @@ small things to find, windows."""
 import math
 import random
 
-from geom import Mesh, blob, box, cylinder, extrude, lathe, rod, rot_x, rot_y, rot_z, span, tube
+from geom import (Mesh, blob, box, cylinder, extrude, lathe, quad, rod, rot_x, rot_z, span,
+                  tube)
 
 
 def panelled(x0, x1, y0, y1, z, depth, rows, cols, border=0.1, gap=0.06):
@@ -72,6 +73,14 @@ def stairs():
     length = math.hypot(2.8, 4.0)
     for x in (-0.64, 0.64):
         m.add(box(0.06, 0.3, length, (0, 0, 0)).rotated(rot_x(ang)).moved(x, 1.4 + 0.1, -2.0))
+    # A banister on the +X side: a newel post at the foot, balusters, the rail.
+    m.add(box(0.1, 1.1, 0.1, (0.6, 0.55 + rise, -0.1)))
+    for i in range(1, n, 2):
+        z = -i * run - run / 2
+        y0 = (i + 1) * rise
+        m.add(cylinder(0.018, 0.85, 6).moved(0.6, y0, z))
+    m.add(box(0.06, 0.06, length, (0, 0, 0)).rotated(rot_x(ang)).moved(0.6, 1.4 + rise + 0.85,
+                                                                         -2.0))
     return m
 
 
@@ -159,7 +168,11 @@ def bookshelf():
     return m
 
 
+BOOK_SPINES = 8
+
+
 def bookshelf_books():
+    """The books on `bookshelf`'s shelves, for the Books material (a texture of spines)."""
     rng = random.Random(3211)
     m = Mesh()
     w, h, d = 1.0, 2.0, 0.35
@@ -173,23 +186,27 @@ def bookshelf_books():
                 x += bw * 2
                 continue
             tilt = rng.uniform(-6, 6) if rng.random() < 0.15 else 0.0
-            book = box(bw, bh, rng.uniform(0.18, 0.26), (0, bh / 2, 0), uv_per_m=4.0)
+            book = box(bw, bh, rng.uniform(0.18, 0.26), (0, bh / 2, 0))
+            # Each book takes one of the eight spines of the books texture.
+            band = rng.randrange(BOOK_SPINES)
+            book = Mesh([(p, n, ((band + 0.5 + 0.7 * p[0] / bw) / BOOK_SPINES, p[1] / bh))
+                         for p, n, _ in book.verts], book.tris)
             m.add(book.rotated(rot_z(tilt)).moved(x + bw / 2, y, 0.0))
             x += bw + 0.004
     return m
 
 
 def drawer_chest():
-    """Body with three slots for `drawer`, their fronts on -Z; the slots' bottoms are at
-    y = 0.12, 0.38 and 0.64, 0.02 m behind the front."""
+    """Body with three slots for `drawer`, their fronts on -Z: a drawer placed at
+    (0, 0.115 | 0.39 | 0.665, -0.2) sits closed in its slot."""
     m = Mesh()
     w, h, d = 0.9, 0.9, 0.45
     m.add(span(-w / 2, 0.08, -d / 2, -w / 2 + 0.03, h, d / 2))
     m.add(span(w / 2 - 0.03, 0.08, -d / 2, w / 2, h, d / 2))
     m.add(span(-w / 2, 0.08, d / 2 - 0.02, w / 2, h, d / 2))
     m.add(span(-w / 2 - 0.02, h, -d / 2 - 0.02, w / 2 + 0.02, h + 0.03, d / 2 + 0.01))
-    for y in (0.08, 0.36, 0.62):
-        m.add(span(-w / 2, y, -d / 2, w / 2, y + 0.04, d / 2))
+    for y in (0.085, 0.36, 0.635):
+        m.add(span(-w / 2, y, -d / 2, w / 2, y + 0.025, d / 2))
     for x in (-w / 2 + 0.04, w / 2 - 0.04):
         for z in (-d / 2 + 0.04, d / 2 - 0.04):
             m.add(cylinder(0.03, 0.08, 8, top=0.02).moved(x, 0, z))
@@ -212,10 +229,14 @@ def drawer():
 
 
 def grandfather_clock():
-    """Case 0.5 m wide, 2.1 m tall; the pendulum's pivot is at (0, 1.45, -0.02)."""
+    """Case 0.5 m wide, 2.1 m tall; the pendulum's pivot is at (0, 1.45, -0.07), in the
+    recess behind the trunk's window."""
     m = Mesh()
     m.add(box(0.52, 0.25, 0.34, (0, 0.125, 0)))
-    m.add(box(0.4, 1.1, 0.26, (0, 0.8, 0.02)).moved(0, 0, 0))
+    m.add(box(0.4, 1.1, 0.19, (0, 0.8, 0.055)))
+    for x in (-0.19, 0.19):
+        m.add(box(0.02, 1.1, 0.09, (x, 0.8, -0.085)))
+    m.add(box(0.36, 0.3, 0.09, (0, 0.4, -0.085)))
     m.add(box(0.5, 0.5, 0.32, (0, 1.6, 0)))
     m.add(box(0.56, 0.06, 0.36, (0, 1.87, 0)))
     outline = [(0.28, 0), (0.28, 0.05)] + [
@@ -224,9 +245,9 @@ def grandfather_clock():
     m.add(extrude(outline, 0.3, -0.15).moved(0, 1.9, 0))
     # The window the pendulum swings behind: a frame standing proud of the trunk.
     for x in (-0.17, 0.17):
-        m.add(box(0.04, 0.8, 0.03, (x, 0.9, -0.12)))
-    for y in (0.5, 1.3):
-        m.add(box(0.38, 0.04, 0.03, (0, y, -0.12)))
+        m.add(box(0.04, 0.84, 0.03, (x, 0.93, -0.13)))
+    for y in (0.53, 1.33):
+        m.add(box(0.38, 0.04, 0.03, (0, y, -0.13)))
     return m
 
 
@@ -237,6 +258,16 @@ def clock_face():
         a = math.radians(i * 30)
         m.add(box(0.012, 0.03, 0.004, (0, 0, 0)).rotated(rot_z(-i * 30)).moved(
             math.sin(a) * 0.14, 1.62 + math.cos(a) * 0.14, -0.172))
+    return m
+
+
+def clock_hands():
+    """The hands on `clock_face`, at ten to eight."""
+    m = Mesh()
+    for ang, length, w in ((-60, 0.09, 0.008), (120, 0.13, 0.005)):
+        m.add(box(w, length, 0.003, (0, length / 2 - 0.015, 0)).rotated(rot_z(ang)).moved(
+            0, 1.62, -0.176))
+    m.add(cylinder(0.01, 0.005, 8).rotated(rot_x(-90)).moved(0, 1.62, -0.172))
     return m
 
 
@@ -263,6 +294,30 @@ def fireplace():
     return m
 
 
+def fireplace_grate():
+    """The iron grate in the fireplace's opening, and its soot-black back (in the
+    fireplace's frame)."""
+    m = Mesh()
+    m.add(span(-0.44, 0.05, 0.16, 0.44, 0.84, 0.17))
+    for x in (-0.25, 0.25):
+        m.add(box(0.03, 0.25, 0.03, (x, 0.17, -0.05)))
+    for k in range(6):
+        m.add(rod((-0.3 + k * 0.12, 0.26, -0.12), (-0.3 + k * 0.12, 0.3, 0.1), 0.008,
+                  segments=4))
+    m.add(rod((-0.32, 0.28, -0.12), (0.32, 0.28, -0.12), 0.01, segments=4))
+    return m
+
+
+def fireplace_logs():
+    """Two split logs and a third across them on the grate, for a fire."""
+    m = Mesh()
+    for a, b in (((-0.28, 0.33, -0.05), (0.2, 0.35, 0.08)), ((-0.2, 0.34, 0.07),
+                                                           (0.3, 0.33, -0.06)),
+                 ((-0.22, 0.43, 0.0), (0.24, 0.41, 0.02))):
+        m.add(rod(a, b, 0.05, 0.045, segments=7, uv_around=1))
+    return m
+
+
 def picture_frame():
     """0.6 x 0.8 m moulding, hung with its back at z = 0; see `picture` for the canvas."""
     m = Mesh()
@@ -277,24 +332,27 @@ def picture_frame():
 
 def picture():
     """The canvas inside `picture_frame`: a quad facing -Z, texture 0..1 across it."""
-    from geom import quad
     w, h, b = 0.6, 0.8, 0.07
     x0, x1, y0, y1, z = -w / 2 + b, w / 2 - b, b, h - b, -0.012
     return quad((x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z), (0, 0, -1))
 
 
 def dial():
-    """A round dial facing -Z, pivot at its centre: a disc with a rim, ticks and a pointer."""
-    m = Mesh()
-    m.add(cylinder(0.3, 0.04, 32).rotated(rot_x(-90)).moved(0, 0, 0.02))
-    m.add(tube([(0, 0, -0.02), (0, 0, -0.045)], [0.31, 0.31], 32, caps=False))
-    m.add(tube([(0, 0, -0.045), (0, 0, -0.02)], [0.27, 0.27], 32, caps=False))
-    m.add(Mesh().add(*[box(0.02, 0.05, 0.01, (0, 0, 0)).rotated(rot_z(-i * 45)).moved(
-        math.sin(math.radians(i * 45)) * 0.23, math.cos(math.radians(i * 45)) * 0.23, -0.025)
-        for i in range(8)]))
-    m.add(extrude([(0.0, 0.2), (0.03, 0.0), (0.0, -0.06), (-0.03, 0.0)], 0.012, -0.04))
-    m.add(cylinder(0.035, 0.02, 12).rotated(rot_x(-90)).moved(0, 0, -0.035))
-    return m
+    """A round dial facing -Z, pivot at its centre: a dark face with a brass rim, ticks and
+    pointer. For the Dial material: the face takes the texture's dark left half, the brass
+    parts its right half."""
+    face, brass = Mesh(), Mesh()
+    face.add(cylinder(0.3, 0.04, 32).rotated(rot_x(-90)).moved(0, 0, 0.02))
+    brass.add(tube([(0, 0, -0.02), (0, 0, -0.05)], [0.31, 0.31], 32, caps=False))
+    brass.add(tube([(0, 0, -0.05), (0, 0, -0.02)], [0.27, 0.27], 32, caps=False))
+    for i in range(8):
+        a = math.radians(i * 45)
+        brass.add(box(0.025, 0.06, 0.015, (0, 0, 0)).rotated(rot_z(-i * 45)).moved(
+            math.sin(a) * 0.22, math.cos(a) * 0.22, -0.027))
+    brass.add(extrude([(0.0, 0.21), (0.035, 0.0), (0.0, -0.07), (-0.035, 0.0)], 0.02, -0.045))
+    brass.add(cylinder(0.04, 0.03, 12).rotated(rot_x(-90)).moved(0, 0, -0.035))
+    return face.uv_scaled(0.5).uv_into(0.02, 0.02, 0.48, 0.98).add(
+        brass.uv_scaled(0.5).uv_into(0.52, 0.02, 0.98, 0.98))
 
 
 def key():
@@ -309,16 +367,28 @@ def key():
 
 
 def music_box():
+    """A small wooden box, its lid shut, on four feet; `music_box_crank` is its brass key."""
     m = Mesh()
-    m.add(box(0.24, 0.1, 0.16, (0, 0.05, 0)))
-    m.add(box(0.25, 0.03, 0.17, (0, 0.115, 0)))
-    m.add(rod((0.12, 0.05, 0), (0.15, 0.05, 0), 0.005, segments=5))
-    m.add(rod((0.15, 0.05, 0), (0.15, 0.08, 0), 0.004, segments=5))
-    m.add(lathe([(0.0, 0.0), (0.007, 0.0), (0.007, 0.02), (0.0, 0.02)], 6)
-          .rotated(rot_z(-90)).moved(0.15, 0.08, 0))
+    m.add(box(0.24, 0.09, 0.16, (0, 0.06, 0)))
+    m.add(box(0.25, 0.035, 0.17, (0, 0.125, 0)))
+    m.add(box(0.2, 0.008, 0.12, (0, 0.146, 0)))
+    for x in (-0.1, 0.1):
+        for z in (-0.06, 0.06):
+            m.add(cylinder(0.012, 0.015, 6).moved(x, 0, z))
     return m
 
 
+def music_box_crank():
+    """The winding key on the box's right side and the hinge and clasp at its front."""
+    m = Mesh()
+    m.add(rod((0.12, 0.06, 0), (0.15, 0.06, 0), 0.005, segments=5))
+    m.add(box(0.006, 0.045, 0.02, (0.152, 0.06, 0)))
+    m.add(lathe([(0.0, 0.0), (0.01, 0.0), (0.01, 0.006), (0.0, 0.006)], 8)
+          .rotated(rot_z(-90)).moved(0.155, 0.085, 0))
+    m.add(lathe([(0.0, 0.0), (0.01, 0.0), (0.01, 0.006), (0.0, 0.006)], 8)
+          .rotated(rot_z(-90)).moved(0.155, 0.035, 0))
+    m.add(box(0.03, 0.03, 0.004, (0, 0.11, -0.082)))
+    return m
 def rocking_chair():
     m = Mesh()
     for x in (-0.23, 0.23):
@@ -401,6 +471,21 @@ def chandelier():
     return m
 
 
+def chandelier_candles():
+    """Six candle stubs in the chandelier's cups, each a different height; the flames
+    (`chandelier_flames`) sit on them."""
+    rng = random.Random(3401)
+    m, flames = Mesh(), Mesh()
+    for i in range(6):
+        a = i * math.pi / 3
+        c, s = math.cos(a), math.sin(a)
+        h = rng.uniform(0.06, 0.14)
+        m.add(cylinder(0.012, h, 8).moved(0.45 * c, 0.45, 0.45 * s))
+        flames.add(lathe([(0.0, 0.0), (0.006, 0.008), (0.007, 0.02), (0.003, 0.032),
+                          (0.0, 0.04)], 8).moved(0.45 * c, 0.45 + h + 0.004, 0.45 * s))
+    return m, flames
+
+
 def window():
     """1.0 x 1.4 m frame with mullions, the sill at y = 0, centred in a 0.24 m wall."""
     m = Mesh()
@@ -417,23 +502,74 @@ def window():
 
 
 def window_panes():
-    from geom import quad
     w, h = 1.0, 1.4
     return quad((-w / 2, 0.07, 0.0), (w / 2, 0.07, 0.0), (w / 2, h - 0.07, 0.0),
                 (-w / 2, h - 0.07, 0.0), (0, 0, -1))
 
 
+def wainscot():
+    """Panelling for the lower metre of a wall: a 2 m section along X (from -1 to 1, so
+    sections chain), its back at z = 0 against the wall, the panels facing -Z; a rail on
+    top and a skirting board at the foot."""
+    m = Mesh()
+    m.add(span(-1.0, 0.0, -0.02, 1.0, 1.0, 0.0))
+    m.add(panelled(-1.0, 1.0, 0.14, 0.92, -0.02, -0.012, 1, 3, border=0.06, gap=0.08))
+    m.add(span(-1.0, 0.0, -0.045, 1.0, 0.14, -0.02))
+    m.add(span(-1.0, 0.92, -0.05, 1.0, 1.0, -0.02))
+    m.add(span(-1.0, 0.985, -0.06, 1.0, 1.01, -0.02))
+    return m
+
+
+def cornice():
+    """A moulding for where a wall meets the ceiling: 2 m along X (from -1 to 1), its back
+    at z = 0 and its top at y = 0 (hang it at the ceiling's height)."""
+    m = Mesh()
+    for k, (depth, high) in enumerate(((0.03, 0.22), (0.06, 0.15), (0.09, 0.09), (0.12, 0.04))):
+        m.add(span(-1.0, -high, -depth, 1.0, -high + 0.05 + 0.02 * k, 0.0))
+    return m
+
+
+COFFIN = [(0.0, 1.0), (0.22, 1.0), (0.33, 0.55), (0.18, -1.0), (-0.18, -1.0), (-0.33, 0.55),
+          (-0.22, 1.0)]
+
+
+def coffin_part(y0, height, grow=0.0):
+    """The coffin's six-sided outline (head at +Z), extruded up from y0."""
+    outline = [(x * (1 + grow), z * (1 + grow * 0.5)) for x, z in COFFIN[1:]]
+    prism = extrude(outline, height, y0)
+    return prism.map(lambda p: (p[0], p[2], p[1]), lambda n: (n[0], n[2], n[1]))
+
+
+def coffin():
+    """A plain wooden coffin 2 m long, head towards +Z, lying on the floor; its lid is
+    `coffin_lid`, closed in the same frame."""
+    return coffin_part(0.0, 0.42)
+
+
+def coffin_lid():
+    m = coffin_part(0.42, 0.06, grow=0.04)
+    m.add(box(0.05, 0.02, 0.55, (0, 0.49, 0.25)), box(0.3, 0.02, 0.05, (0, 0.49, 0.38)))
+    return m
+
+
 def build():
     return {
+        "coffin": coffin(), "coffin_lid": coffin_lid(),
+        "wainscot": wainscot(), "cornice": cornice(),
         "door": door(), "door_handle": door_handle(), "door_frame": door_frame(),
         "stairs": stairs(), "table": table(), "chair": chair(), "bed": bed(),
         "bed_linen": bed_linen(), "wardrobe": wardrobe(), "bookshelf": bookshelf(),
         "bookshelf_books": bookshelf_books(), "drawer_chest": drawer_chest(),
         "drawer": drawer(), "grandfather_clock": grandfather_clock(),
-        "clock_face": clock_face(), "pendulum": pendulum(), "fireplace": fireplace(),
+        "clock_face": clock_face(), "clock_hands": clock_hands(), "pendulum": pendulum(),
+        "fireplace": fireplace(), "fireplace_grate": fireplace_grate(),
+        "fireplace_logs": fireplace_logs(),
         "picture_frame": picture_frame(), "picture": picture(), "dial": dial(), "key": key(),
-        "music_box": music_box(), "rocking_chair": rocking_chair(), "candle": candle(),
+        "music_box": music_box(), "music_box_crank": music_box_crank(),
+        "rocking_chair": rocking_chair(), "candle": candle(),
         "candle_flame": candle_flame(), "crate": crate(), "barrel": barrel(),
-        "barrel_hoops": barrel_hoops(), "chandelier": chandelier(), "window": window(),
+        "barrel_hoops": barrel_hoops(), "chandelier": chandelier(),
+        "chandelier_candles": chandelier_candles()[0],
+        "chandelier_flames": chandelier_candles()[1], "window": window(),
         "window_panes": window_panes(),
     }

@@ -81,6 +81,7 @@ bool SceneRenderer::Init(std::string& error) {
     u_.normalMap = at("uNormalMap");
     u_.hasNormal = at("uHasNormal");
     u_.triplanar = at("uTriplanar");
+    u_.worldUV = at("uWorldUV");
     auto sky = [this](const char* name) { return glGetUniformLocation(sky_, name); };
     uSkyForward_ = sky("uForward");
     uSkyRight_ = sky("uRight");
@@ -263,6 +264,11 @@ void SceneRenderer::DrawItems() {
                                      : 0;
             glUniform1i(u_.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
+            // "_TextureMetres": the texture repeats every that many metres along the world.
+            const float metres = bound && bound->HasFloat("_TextureMetres")
+                                     ? bound->GetFloat("_TextureMetres")
+                                     : 0.0f;
+            glUniform1f(u_.worldUV, metres > 0.0f ? 1.0f / metres : 0.0f);
             const std::string& bumpPath = bound ? bound->GetTexture("_BumpMap") : std::string();
             const uint32_t bump = bumpPath.empty() ? 0 : gpu_->TextureFor(root, bumpPath);
             glUniform1i(u_.hasNormal, bump ? 1 : 0);
@@ -300,6 +306,7 @@ void SceneRenderer::DrawColliders() {
     glUniform4f(u_.color, 1, 1, 1, 1);
     glUniform1f(u_.unlit, 0.0f);
     glUniform1i(u_.hasNormal, 0);
+    glUniform1f(u_.worldUV, 0.0f);
     glUniform1i(u_.itemLightCount, -1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

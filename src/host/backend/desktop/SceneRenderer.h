@@ -62,7 +62,7 @@ private:
             hasTex = -1, unlit = -1, ambient = -1, fogMode = -1, fogColor = -1, fogParams = -1,
             lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightInner = -1,
             itemLightCount = -1, itemLights = -1, shadowLight = -1, shadowMap = -1, normalMap = -1,
-            hasNormal = -1, triplanar = -1;
+            hasNormal = -1, triplanar = -1, worldUV = -1;
     };
     void SetFrameUniforms(const Mat4& viewProj, Vector3 eye, const RenderSettingsData& rs);
     void DrawSky(const RenderSettingsData& rs, int width, int height);

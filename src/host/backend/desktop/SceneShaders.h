@@ -42,6 +42,7 @@ uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform int uTriplanar;     // 1: texture along the world axes (boxes without coordinates)
+uniform float uWorldUV;     // > 0: coordinates from the world position, repeats per metre
 uniform sampler2D uNormalMap;
 uniform int uHasNormal;
 uniform float uUnlit;       // > 0: an unlit, glowing surface of that strength
@@ -72,16 +73,16 @@ float Shadow() {
 
 // The surface's own frame from the screen derivatives of position and texture
 // coordinates, so meshes need no tangents for their normal maps.
-vec3 Perturb(vec3 n) {
+vec3 Perturb(vec3 n, vec2 uv) {
     vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
-    vec2 duv1 = dFdx(vUV), duv2 = dFdy(vUV);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
     vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
     vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
     vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
     float len = max(dot(t, t), dot(b, b));
     if (len < 1e-12) return n;
     float inv = inversesqrt(len);
-    vec3 m = texture(uNormalMap, vUV).xyz * 2.0 - 1.0;
+    vec3 m = texture(uNormalMap, uv).xyz * 2.0 - 1.0;
     return normalize(mat3(t * inv, b * inv, n) * m);
 }
 
@@ -108,15 +109,27 @@ vec3 Light(int i, vec3 n) {
     return col.rgb * max(dot(n, l), 0.0) * atten;
 }
 
+// A material may lay its texture along the world's axes (the plane the surface faces
+// most), so a stretched box keeps the texture's size in metres.
+vec2 SurfaceUV() {
+    if (uWorldUV <= 0.0) return vUV;
+    vec3 a = abs(vNormal);
+    vec3 p = vWorld * uWorldUV;
+    if (a.x >= a.y && a.x >= a.z) return p.zy;
+    if (a.y >= a.z) return p.xz;
+    return p.xy;
+}
+
 void main() {
     vec4 albedo = vColor * uColor;
+    vec2 uv = SurfaceUV();
     if (uTriplanar == 1) {
         vec3 w = abs(normalize(vNormal));
         w /= (w.x + w.y + w.z);
         vec3 p = vWorld * 0.5;  // the texture repeats every two metres
         albedo *= texture(uTex, p.zy) * w.x + texture(uTex, p.xz) * w.y + texture(uTex, p.xy) * w.z;
     } else if (uHasTex == 1) {
-        albedo *= texture(uTex, vUV);
+        albedo *= texture(uTex, uv);
     }
     vec3 lit;
     if (uUnlit > 0.0) {
@@ -125,7 +138,7 @@ void main() {
         vec3 n = normalize(vNormal);
         // Two-sided: the side seen is the side lit, whatever the winding.
         if (dot(n, uEye - vWorld) < 0.0) n = -n;
-        if (uHasNormal == 1) n = Perturb(n);
+        if (uHasNormal == 1) n = Perturb(n, uv);
         vec3 sum = uAmbient;
         if (uItemLightCount < 0) {
             for (int i = 0; i < uLightCount; ++i) sum += Light(i, n);
