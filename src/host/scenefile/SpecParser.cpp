@@ -75,9 +75,9 @@ bool SpecParser::ParseObjects(JsonValue objects, const ValuePath& path,
     out.reserve(out.size() + objects.size());
     std::size_t i = 0;
     for (JsonValue o : objects) {
-        std::unique_ptr<ObjectSpec> spec;
-        if (!ParseObject(o, path.Index(i++), nullptr, nullptr, spec, 0)) return false;
-        out.push_back(std::move(spec));
+        std::unique_ptr<ObjectSpec> parsed;
+        if (!ParseObject(o, path.Index(i++), nullptr, nullptr, parsed, 0)) return false;
+        out.push_back(std::move(parsed));
     }
     return true;
 }
