@@ -119,8 +119,8 @@ def parts(name, mesh, material, pos, extra, scale=1.0):
         pos = tuple(p + float(v) for p, v in zip(pos, lift.split(",")))
     out = item(name, mesh, material, pos, scale=(scale, scale, scale))
     kids = []
-    for i, (item, mat) in enumerate(extra):
-        m, _, at = item.partition("@")
+    for i, (entry, mat) in enumerate(extra):
+        m, _, at = entry.partition("@")
         off = [float(v) for v in at.split(",")] if at else [0, 0, 0]
         kid = item("%s_%d" % (name, i), m, mat, off)
         kids.append(kid)
