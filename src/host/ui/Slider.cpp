@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/math/Mathf.h"
+#include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 
 HOST_COMPONENT_DESCRIBED(host::Slider);
@@ -16,6 +17,7 @@ void Slider::Describe(reflect::TypeBuilder<Slider>& t) {
     t.Field("wholeNumbers", &Slider::wholeNumbers_);
     t.Field("value", &Slider::value_);
     t.Field("onValueChanged", &Slider::onValueChanged);
+    t.Field("fillImage", &Slider::fillImage);
     t.Message("SetValue", &Slider::SetValue);
 }
 
@@ -29,17 +31,29 @@ void Slider::SetValue(float v) {
     float c = Constrain(v);
     if (c == value_) return;
     value_ = c;
+    ShowFill();
     onValueChanged.Invoke();
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Constrain(v);
+    ShowFill();
+}
+
+void Slider::ShowFill() {
+    if (fillImage) fillImage->SetFillAmount(normalizedValue());
 }
 
 void Slider::SetMinValue(float v) {
     minValue_ = v;
     SetValue(value_);
+    ShowFill();  // the same value may sit elsewhere in the new range
 }
 
 void Slider::SetMaxValue(float v) {
     maxValue_ = v;
     SetValue(value_);
+    ShowFill();  // the same value may sit elsewhere in the new range
 }
 
 void Slider::SetWholeNumbers(bool w) {

@@ -1,22 +1,26 @@
 #pragma once
 // A value between minValue and maxValue, set by code or by a pointer pressed or
 // dragged along the slider's rectangle (left = min, right = max). Every change of
-// the value runs onValueChanged; listeners read value().
+// the value runs onValueChanged; listeners read value(). A Filled image set as
+// fillImage shows the value as its filled share.
 #include "host/core/InterfaceEvent.h"
 #include "host/ui/Selectable.h"
 
 namespace host {
+
+class Image;
 
 class Slider : public Selectable {
 public:
     static void Describe(reflect::TypeBuilder<Slider>& t);
 
     InterfaceEvent onValueChanged;
+    Image* fillImage = nullptr;  ///< optional: its fillAmount follows the value
 
     float value() const { return value_; }
     /// Clamped to the range (and rounded with wholeNumbers); onValueChanged runs when it changed.
     void SetValue(float v);
-    void SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+    void SetValueWithoutNotify(float v);
     float minValue() const { return minValue_; }
     float maxValue() const { return maxValue_; }
     void SetMinValue(float v);
@@ -27,12 +31,13 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    void Awake() { value_ = Constrain(value_); }
+    void Awake() { SetValueWithoutNotify(value_); }
     void OnPointerDown(Vector2 p) override { OnPointerDrag(p); }
     void OnPointerDrag(Vector2 p) override;
 
 private:
     float Constrain(float v) const;
+    void ShowFill();
 
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;

@@ -31,11 +31,15 @@ void ControllerSense::Start() {
     }
     if (!displayable || !mySlide) return;
     const float stored = host::PlayerPrefs::GetFloat(kPrefKey, 0);
-    if (senseRef)
+    const bool hasStored = host::PlayerPrefs::HasKey(kPrefKey) && stored != 0;
+    // In a level with nothing stored the slider shows the controller's own look
+    // speed: setting it to 0 would clamp to its minimum and slow the look to that.
+    if (senseRef && !hasStored)
+        mySlide->SetValueWithoutNotify(senseRef->rotBoost);
+    else if (senseRef)
         mySlide->SetValue(stored);
     else
-        mySlide->SetValue(host::PlayerPrefs::HasKey(kPrefKey) && stored != 0 ? stored
-                                                                             : kMenuDefault);
+        mySlide->SetValue(hasStored ? stored : kMenuDefault);
 }
 
 void ControllerSense::GotMyTrigger() {

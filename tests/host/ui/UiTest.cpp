@@ -261,6 +261,23 @@ TEST_F(UiTest, SliderFollowsThePointerAndNotifies) {
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.3f);
 }
 
+TEST_F(UiTest, ASlidersFillShowsItsValueHoweverItIsSet) {
+    Slider* s = Place<Slider>("Sense", 100, 0, 400, 50);
+    Image* fill = Place<Image>("Fill", 0, 0, 400, 50, s->gameObject());
+    fill->SetType(ImageType::Filled);
+    s->fillImage = fill;
+    s->SetMaxValue(4);
+    s->SetValue(1);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.25f);
+    s->SetValueWithoutNotify(3);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.75f);
+    s->SetMaxValue(6);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f) << "a new range moves the fill of the same value";
+    InputFeed::Touch(0, TouchPhase::Began, {400, 25});
+    Step();
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.75f) << "the pointer's value";
+}
+
 }  // namespace
 
 namespace {

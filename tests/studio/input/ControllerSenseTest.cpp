@@ -14,7 +14,7 @@ protected:
     host::Slider* slider = nullptr;
 
     /// The slider object as the scene data sets it up; started on the next frame.
-    ControllerSense* MakeSense(PlayerController* senseRef) {
+    ControllerSense* MakeSense(PlayerController* senseRef, bool wired = false) {
         engine.BeginBatch();
         panel = host::GameObject::Create("SensePanel");
         host::GameObject* go = host::GameObject::Create("SenseSlider");
@@ -24,6 +24,8 @@ protected:
         auto* sense = go->AddComponent<ControllerSense>();
         sense->activate = panel;
         sense->senseRef = senseRef;
+        // As the scenes bind it: every change of the slider applies the value.
+        if (wired) slider->onValueChanged.AddListener([sense] { sense->UpdateSense(); });
         engine.EndBatch();
         Step();
         return sense;
@@ -83,6 +85,19 @@ TEST_F(ControllerSenseTest, LevelTurnsTheLookAndStoresOnlyOnConfirm) {
     EXPECT_FLOAT_EQ(Stored(), 4);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(sense->menuDisplay);
+}
+
+TEST_F(ControllerSenseTest, LevelWithoutAStoredValueShowsTheLookSpeedAndKeepsIt) {
+    host::PlayerPrefs::DeleteAll();
+    Enter("Chapter3", false);
+    PlayerController* pc = PlayerController::OfPlayer();
+    ASSERT_NE(pc, nullptr);
+    const float before = pc->rotBoost;
+    MakeSense(pc, true);
+    EXPECT_FLOAT_EQ(pc->rotBoost, before)
+        << "opening a level must not slow the look to the minimum";
+    EXPECT_FLOAT_EQ(slider->value(), before);
+    EXPECT_FALSE(host::PlayerPrefs::HasKey("ctrlSense"));
 }
 
 TEST_F(ControllerSenseTest, HeadsetLevelNeverShowsThePanel) {
