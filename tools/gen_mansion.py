@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
 import geom  # noqa: E402
 from gltf import gltf_text  # noqa: E402
+from sceneobj import light, mesh, r3  # noqa: E402,F401
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 HEIGHT = 3.5        # storey height: walls up to the ceiling
@@ -143,10 +144,6 @@ LAMPS = [(0, 3.0, 4), (0, 3.0, 11), (-14, 3.0, 4), (-14, 3.0, 11), (-16, 3.0, 16
 
 
 FAILING = (5, 12)  # the lamps of the gallery's middle and of the servants' stairs
-
-
-def r3(v):
-    return [round(x, 3) for x in v]
 
 
 MESHES = {}
@@ -325,25 +322,6 @@ def furniture():
     return {"name": "Furniture", "children": children}
 
 
-def mesh(name, mesh_path, material, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
-    o = {"name": name, "position": r3(position),
-         "components": [{"type": "MeshRenderer", "mesh": mesh_path, "material": material}]}
-    if any(rotation):
-        o["rotation"] = r3(rotation)
-    if scale != (1, 1, 1):
-        o["scale"] = r3(scale)
-    return o
-
-
-def light(name, position, kind, colour, intensity, rng, angle=None, rotation=None):
-    c = {"type": "Light", "lightType": kind, "color": r3(colour) + [1], "intensity": intensity,
-         "range": rng}
-    if angle:
-        c["spotAngle"] = angle
-    o = {"name": name, "position": r3(position), "components": [c]}
-    if rotation:
-        o["rotation"] = r3(rotation)
-    return o
 
 
 def windows():
